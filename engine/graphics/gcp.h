@@ -1,0 +1,30 @@
+// gcp.h - the GCP picture container: scrambling, header checks, the byte and word codes, and the encoder.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The scramble constant shared by every reader and writer of containers.
+inline constexpr uint32_t GCP_SCRAMBLE_K = 0x59554B49u;
+inline constexpr uint32_t GCP_MAGIC = 0x00535043u;   // "CPS\0" little-endian
+inline constexpr uint32_t GCP_SPARE = 1000;          // spare bytes after a decoded block
+inline constexpr uint16_t GCP_FLAG_BYTES = 1, GCP_FLAG_WORDS = 2;
+
+struct GcpBlock {
+    uint8_t* data;    // heap block of at least `length` (+ spare) zero-filled bytes; free with GCPfree
+    uint32_t length;  // decoded length n
+};
+
+// Unscrambles `buffer` in place (it must extend to a multiple of 4 at or above `length`), checks the
+// header and decodes. Fails (data = nullptr) on a bad magic, a version above 100, a command reading
+// past `length`, or a back-reference before the start of the output.
+GcpBlock GCPunpack(uint8_t* buffer, uint32_t length);
+void GCPfree(GcpBlock& block);
+// The container length of a resource, from its first stored word; 0 when it exceeds `resourceSize`.
+uint32_t GCPresourceLength(const uint8_t* resource, uint32_t resourceSize);
+void GCPscramble(uint8_t* buffer, uint32_t length);     // buffer padded to a multiple of 4
+void GCPunscramble(uint8_t* buffer, uint32_t length);
+
+// Encoder: a scrambled container holding `block`, coded with whichever of byte code, word code
+// (even lengths) or stored form is smallest; `forceFlags` >= 0 forces 0 (stored), 1 or 2.
+std::vector<uint8_t> GCPpack(const uint8_t* block, uint32_t length, int forceFlags = -1);

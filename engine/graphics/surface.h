@@ -1,0 +1,63 @@
+// surface.h - Surface records, the 103-slot surface table, Rect, CellId and cell layouts.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr int WGL_SURFACES = 103;
+inline constexpr int SURF_BACK = 101;
+inline constexpr int SURF_SCRATCH = 102;
+inline constexpr int32_t CELL_GRID = 1;
+inline constexpr int32_t CELL_TABLE = 2;
+inline constexpr int32_t CELL_NONE = -1;   // a CellId naming no cell
+
+struct Rect {
+    int32_t x, y, w, h;   // y counts downward from the top row
+};
+
+// The platform's device-independent-bitmap description of a surface (40-byte header layout).
+struct BitmapDescription {
+    uint32_t size;        // 40
+    int32_t width, height;  // height positive: rows stored bottom-up
+    uint16_t planes, bitCount;
+    uint32_t compression, sizeImage;
+    int32_t xPelsPerMeter, yPelsPerMeter;
+    uint32_t clrUsed, clrImportant;
+};
+static_assert(sizeof(BitmapDescription) == 40);
+
+struct Surface {
+    int32_t width, height, depth;
+    BitmapDescription description;
+    uint8_t* pixels;      // start of pixel memory = the bottom row
+    uint8_t* row0;        // first byte of the top row
+    int32_t stride;       // bytes from one row to the row below: minus the row length
+    void* bitmap;         // platform bitmap owning the pixel memory
+    void* context;        // platform drawing context with the bitmap selected
+    int32_t cellMode, cellWidth, cellHeight, columns;
+    const uint8_t* cellTable;   // CELL_TABLE: Rect records in a script image (not owned)
+    uint32_t cellTableCount;    // records that lie inside the image; cells beyond fail to resolve
+};
+
+// A layout request: a grid (cell width, cell height; 0 = the surface's size) or a table of Rect records.
+struct CellLayout {
+    int32_t mode;
+    int32_t cellWidth, cellHeight;
+    const uint8_t* table;
+    uint32_t tableCount;
+};
+
+extern Surface* WGLsurfaces[WGL_SURFACES];
+
+int32_t WGLrowLength(int32_t width, int32_t depth);   // 0 for an unknown depth
+int WGLcreateSurface(int32_t index, int32_t width, int32_t height, int32_t depth);
+int WGLreleaseSurface(int32_t index);
+int WGLsetCellLayout(int32_t index, const CellLayout& layout);
+int WGLgetCellRect(int32_t cellId, Rect* out);
+int WGLfillSurface(int32_t index, const Rect* rect, int32_t red, int32_t green, int32_t blue);
+int WGLgetSurfaceBits(int32_t index, uint8_t** row0, int32_t* stride);
+Surface* WGLsurface(int32_t index);   // nullptr for an empty slot or an index outside 0..102
+
+// The layout operand of LoadPic, CreateSurf, SetSurfInfo and LoadRandomCGfile: kind 1 reads two u16
+// (cell width, cell height) from data, kind 2 takes data as Rect records; other kinds change nothing.
+// `available` is the number of bytes of the script image from data on.
+int WGLapplyLayoutOperand(int32_t index, int32_t kind, const uint8_t* data, size_t available);

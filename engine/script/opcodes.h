@@ -1,0 +1,153 @@
+// opcodes.h - the SC3 instruction set: one enum row per opcode, one info table checked against it.
+#pragma once
+#include <cstdint>
+
+// Operand kinds, in the order they follow the opcode byte:
+//   E  an expression ended by its 0 byte,  L  an unsigned 16-bit label number,  B  one unsigned byte.
+enum Opcode : uint8_t {
+    OP_Debug = 0x00,            //
+    OP_CreateThread = 0x01,     // E group, E slot, L label
+    OP_KillThread = 0x02,       // E thread reference
+    OP_End = 0x03,              //
+    OP_GameExit = 0x04,         //
+    OP_Reset = 0x05,            //
+    OP_ScriptLoad = 0x06,       // E slot, L file name
+    OP_Wait = 0x07,             // E count
+    OP_Halt = 0x08,             //
+    OP_Jump = 0x09,             // L
+    OP_JumpTable = 0x0A,        // E index, L table
+    OP_GetLabelAdr = 0x0B,      // L
+    OP_Branch = 0x0C,           // B expected, E condition, L
+    OP_Call = 0x0D,             // L
+    OP_JumpFar = 0x0E,          // E slot, L
+    OP_CallFar = 0x0F,          // E slot, L
+    OP_Return = 0x10,           //
+    OP_Loop = 0x11,             // L, E count
+    OP_FlagOnJump = 0x12,       // B expected, E flag number, L
+    OP_FlagOnWait = 0x13,       // B expected, E flag number
+    OP_SetFlag = 0x14,          // E flag number
+    OP_ResetFlag = 0x15,        // E flag number
+    OP_CopyFlag = 0x16,         // E source, E destination
+    OP_KeyOnJump = 0x17,        // B expected, E mask, E selector, L
+    OP_KeyWait = 0x18,          // E mask, E selector
+    OP_KeyWaitTimer = 0x19,     // E, E, E
+    OP_MemberWrite = 0x1A,      // E index, E value
+    OP_ThreadControl = 0x1B,    // E group, E operation
+    OP_GetSelfPointer = 0x1C,   //
+    OP_SetMousePos = 0x1D,      // E, E
+    OP_SetSetMouseClip = 0x1E,  // E, E, E, E
+    OP_MouseClipEnable = 0x1F,  // E
+    OP_SaveOpen = 0x20,         // E
+    OP_SaveFlag = 0x21,         // E, E
+    OP_SaveWork = 0x22,         // E, E
+    OP_SaveClose = 0x23,        //
+    OP_LoadData = 0x24,         // E
+    OP_SaveTime = 0x25,         // E
+    OP_CopyData = 0x26,         // E, E
+    OP_SetAnime = 0x27,         // L
+    OP_Anime = 0x28,            // E cell, E delay
+    OP_LoadPic = 0x29,          // E surface, L file name, E layout kind, L layout
+    OP_CreateSurf = 0x2A,       // E surface, E width, E height, E layout kind, L layout
+    OP_ReleaseSurf = 0x2B,      // E surface
+    OP_SurfFill = 0x2C,         // E surface, E colour 0xRRGGBB
+    OP_SetSurfInfo = 0x2D,      // E surface, E layout kind, L layout
+    OP_DupliSurf = 0x2E,        // no behaviour
+    OP_SetColorKey = 0x2F,      // no behaviour
+    OP_MoveSprite = 0x30,       // E, E
+    OP_DrawSkip = 0x31,         // E
+    OP_SetFilter = 0x32,        // no behaviour
+    OP_RedrawSprite = 0x33,     //
+    OP_FadePalette = 0x34,      // no behaviour
+    OP_SetCollRect = 0x35,      // no behaviour
+    OP_SetCollChara = 0x36,     // no behaviour
+    OP_ChkCollPos = 0x37,       // no behaviour
+    OP_ChkCollSprite = 0x38,    // no behaviour
+    OP_ChkCollGroup = 0x39,     // no behaviour
+    OP_SetAlphaKey = 0x3A,      // no behaviour
+    OP_SetAlpha = 0x3B,         // no behaviour
+    OP_UpdateWait = 0x3C,       // no behaviour
+    OP_Update = 0x3D,           // no behaviour
+    OP_DefTextSpeed = 0x3E,     // no behaviour
+    OP_PlayWave = 0x3F,         // no behaviour
+    OP_StopWave = 0x40,         // no behaviour
+    OP_SetWaveVolume = 0x41,    // E layout number
+    OP_LoadWave = 0x42,         // no behaviour
+    OP_StrPlayWave = 0x43,      // no behaviour
+    OP_StopWaveAll = 0x44,      // no behaviour
+    OP_PlayMidi = 0x45,         // no behaviour
+    OP_StopMidi = 0x46,         // (one screen-transition step)
+    OP_SetMidiVolume = 0x47,    // no behaviour
+    OP_LoadRandomCGfile = 0x48, // E surface, E layout kind, L layout
+    OP_Unnamed49 = 0x49,        // no behaviour
+    OP_COUNT = 0x4A,
+};
+
+inline constexpr uint8_t OP_STATEMENT = 0xFE;  // an expression statement follows
+inline constexpr uint8_t OP_ENDBYTE = 0xFF;    // the main program ends
+
+struct OpcodeInfo {
+    uint8_t code;
+    const char* name;      // the script-visible name
+    const char* operands;  // kinds in order: "E", "L", "B"; empty for none
+    bool behaviour;        // false: the opcode has no behaviour and no defined operands
+};
+
+inline constexpr OpcodeInfo OPinfo[OP_COUNT] = {
+    {0x00, "Debug", "", true},           {0x01, "CreateThread", "EEL", true},
+    {0x02, "KillThread", "E", true},     {0x03, "End", "", true},
+    {0x04, "GameExit", "", true},        {0x05, "Reset", "", true},
+    {0x06, "ScriptLoad", "EL", true},    {0x07, "Wait", "E", true},
+    {0x08, "Halt", "", true},            {0x09, "Jump", "L", true},
+    {0x0A, "JumpTable", "EL", true},     {0x0B, "GetLabelAdr", "L", true},
+    {0x0C, "Branch", "BEL", true},       {0x0D, "Call", "L", true},
+    {0x0E, "JumpFar", "EL", true},       {0x0F, "CallFar", "EL", true},
+    {0x10, "Return", "", true},          {0x11, "Loop", "LE", true},
+    {0x12, "FlagOnJump", "BEL", true},   {0x13, "FlagOnWait", "BE", true},
+    {0x14, "SetFlag", "E", true},        {0x15, "ResetFlag", "E", true},
+    {0x16, "CopyFlag", "EE", true},      {0x17, "KeyOnJump", "BEEL", true},
+    {0x18, "KeyWait", "EE", true},       {0x19, "KeyWaitTimer", "EEE", true},
+    {0x1A, "MemberWrite", "EE", true},   {0x1B, "ThreadControl", "EE", true},
+    {0x1C, "GetSelfPointer", "", true},  {0x1D, "SetMousePos", "EE", true},
+    {0x1E, "SetSetMouseClip", "EEEE", true}, {0x1F, "MouseClipEnable", "E", true},
+    {0x20, "SaveOpen", "E", true},       {0x21, "SaveFlag", "EE", true},
+    {0x22, "SaveWork", "EE", true},      {0x23, "SaveClose", "", true},
+    {0x24, "LoadData", "E", true},       {0x25, "SaveTime", "E", true},
+    {0x26, "CopyData", "EE", true},      {0x27, "SetAnime", "L", true},
+    {0x28, "Anime", "EE", true},         {0x29, "LoadPic", "ELEL", true},
+    {0x2A, "CreateSurf", "EEEEL", true}, {0x2B, "ReleaseSurf", "E", true},
+    {0x2C, "SurfFill", "EE", true},      {0x2D, "SetSurfInfo", "EEL", true},
+    {0x2E, "DupliSurf", "", false},      {0x2F, "SetColorKey", "", false},
+    {0x30, "MoveSprite", "EE", true},    {0x31, "DrawSkip", "E", true},
+    {0x32, "SetFilter", "", false},      {0x33, "RedrawSprite", "", true},
+    {0x34, "FadePalette", "", false},    {0x35, "SetCollRect", "", false},
+    {0x36, "SetCollChara", "", false},   {0x37, "ChkCollPos", "", false},
+    {0x38, "ChkCollSprite", "", false},  {0x39, "ChkCollGroup", "", false},
+    {0x3A, "SetAlphaKey", "", false},    {0x3B, "SetAlpha", "", false},
+    {0x3C, "UpdateWait", "", false},     {0x3D, "Update", "", false},
+    {0x3E, "DefTextSpeed", "", false},   {0x3F, "PlayWave", "", false},
+    {0x40, "StopWave", "", false},       {0x41, "SetWaveVolume", "E", true},
+    {0x42, "LoadWave", "", false},       {0x43, "StrPlayWave", "", false},
+    {0x44, "StopWaveAll", "", false},    {0x45, "PlayMidi", "", false},
+    {0x46, "StopMidi", "", true},        {0x47, "SetMidiVolume", "", false},
+    {0x48, "LoadRandomCGfile", "EEL", true}, {0x49, "", "", false},
+};
+
+consteval bool OPinfoMatchesEnum() {
+    for (int i = 0; i < OP_COUNT; ++i)
+        if (OPinfo[i].code != i) return false;
+    return true;
+}
+static_assert(OPinfoMatchesEnum(), "OPinfo rows must follow the Opcode enum order");
+static_assert(OPinfo[OP_LoadRandomCGfile].code == 0x48 && OPinfo[OP_StopMidi].code == 0x46);
+
+// Expression operator codes (priority-numbered tokens; see the evaluator).
+enum ExprOperator : uint8_t {
+    EX_MUL = 1, EX_DIV = 2, EX_ADD = 3, EX_SUB = 4, EX_MOD = 5, EX_SHL = 6, EX_SAR = 7,
+    EX_AND = 8, EX_XOR = 9, EX_OR = 10, EX_NOT = 11,
+    EX_EQ = 12, EX_NE = 13, EX_LE = 14, EX_GE = 15, EX_LT = 16, EX_GT = 17,
+    EX_ASSIGN = 20, EX_MUL_ASSIGN = 21, EX_DIV_ASSIGN = 22, EX_ADD_ASSIGN = 23, EX_SUB_ASSIGN = 24,
+    EX_MOD_ASSIGN = 25, EX_SHL_ASSIGN = 26, EX_SAR_ASSIGN = 27, EX_AND_ASSIGN = 28, EX_OR_ASSIGN = 29,
+    EX_XOR_ASSIGN = 30, EX_KEEP_ASSIGN = 31, EX_INC = 32, EX_DEC = 33,
+    EX_WORK = 40, EX_FLAG = 41, EX_READ32 = 42, EX_LABEL = 43, EX_FARLABEL = 44, EX_MEMBER = 45,
+    EX_READ_MEMBER = 46, EX_KEYA = 47, EX_KEYB = 48, EX_POINTER = 49, EX_UNDEFINED = 50, EX_RANDOM = 51,
+};

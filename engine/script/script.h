@@ -1,0 +1,39 @@
+// script.h - the script engine's interface to the rest of the system (host, graphics, content).
+#pragma once
+#include <cstdint>
+#include "engine/script/thread.h"
+
+inline constexpr int SCR_SLOTS = 10;
+inline constexpr int SCR_WORK_COUNT = 1024;
+inline constexpr int SCR_FLAG_COUNT = 1024;
+
+// Variables shared by scripts (fixed storage, zero at start).
+extern int32_t SCRwork[SCR_WORK_COUNT];
+extern uint32_t SCRflagWords[SCR_FLAG_COUNT / 32];
+extern uint32_t SCRrandomState;   // 1 when the process starts
+
+// Variables, flags, random numbers.
+void SCRclearVariables();
+int32_t SCRgetFlag(int32_t i);           // out-of-range numbers read 0
+void SCRsetFlag(int32_t i, int32_t v);   // out-of-range numbers are ignored
+void SCRseedRandom();
+uint32_t SCRnextRandom();
+uint32_t SCRrandom(uint32_t n);
+
+// Slots and the engine reset.
+int SCRreset(int32_t resourceId, int32_t slot);
+void SCRreleaseSlots();
+
+// Scheduler. The draw list is a null-terminated array of live thread records.
+void SCRrunStep();
+void SCRbuildDrawList(int32_t pass);
+void SCRsortDrawList();
+ScriptThread* const* SCRdrawList();
+
+// Read-only walks for state dumps and tests.
+uint32_t SCRgroupFlags(int32_t group);
+ScriptThread* SCRgroupFirst(int32_t group);     // nullptr when the group is empty
+ScriptThread* SCRgroupNext(ScriptThread* t);    // nullptr after the last thread of its group
+
+// Puts every piece of engine state back to its process-start value (tests run many engines in one process).
+void SCRresetForTest();

@@ -1,0 +1,129 @@
+// headless.cpp - the headless windowing-and-drawing and timer facilities.
+#include "platform/headless/headless.h"
+
+#include <algorithm>
+
+#include "platform/headless/bitmap.h"
+
+namespace {
+HeadlessConfig config;
+std::vector<HeadlessEvent> events;
+std::vector<uint32_t> windowPixels;
+DisplayModeInfo mode{640, 480, 32};
+uint32_t clockNow = 0;
+void (*armed)() = nullptr;
+size_t promptIndex = 0;
+
+void record(const char* kind, int32_t a = 0, int32_t b = 0, int32_t c = 0, int32_t d = 0, int32_t e = 0, int32_t f = 0) {
+    events.push_back(HeadlessEvent{kind, a, b, c, d, e, f});
+}
+
+void currentMode(DisplayModeInfo* out) { *out = mode; }
+int enumMode(int32_t index, DisplayModeInfo* out) {
+    if (index < 0 || static_cast<size_t>(index) >= config.modes.size()) return 0;
+    *out = config.modes[static_cast<size_t>(index)];
+    return 1;
+}
+int changeMode(int32_t w, int32_t h, int32_t depth) {
+    record("mode", w, h, depth);
+    if (w) mode.width = w;
+    if (h) mode.height = h;
+    if (depth) mode.depth = depth;
+    return 1;
+}
+void desktopMeasure(int32_t* w, int32_t* h, int32_t* depth) {
+    *w = config.desktopWidth;
+    *h = config.desktopHeight;
+    *depth = config.desktopDepth;
+}
+void paletteRealize(const uint8_t entries[256][4]) { record("palette", entries[0][0], entries[255][0]); }
+void paletteRelease() { record("palette-release"); }
+int windowAcquire() { return 1; }
+void windowRelease() {}
+
+// Copies land in the window picture, clipped to it, as a window's drawing context would clip them.
+int windowCopy(const Surface* back, Rect r, int32_t wx, int32_t wy) {
+    record("copy", r.x, r.y, r.w, r.h, wx, wy);
+    for (int32_t y = 0; y < r.h; ++y) {
+        int32_t ty = wy + y, sy = r.y + y;
+        if (ty < 0 || ty >= config.windowHeight || sy < 0 || sy >= back->height) continue;
+        for (int32_t x = 0; x < r.w; ++x) {
+            int32_t tx = wx + x, sx = r.x + x;
+            if (tx < 0 || tx >= config.windowWidth || sx < 0 || sx >= back->width) continue;
+            windowPixels[static_cast<size_t>(ty) * static_cast<size_t>(config.windowWidth) + static_cast<size_t>(tx)] =
+                reinterpret_cast<const uint32_t*>(back->row0 + static_cast<intptr_t>(sy) * back->stride)[sx];
+        }
+    }
+    return 1;
+}
+
+int windowStretch(const Surface* back, int32_t w, int32_t h) {
+    record("stretch", 0, 0, w, h);
+    if (w <= 0 || h <= 0) return 1;
+    for (int32_t y = 0; y < std::min(h, config.windowHeight); ++y) {
+        int32_t sy = static_cast<int32_t>(static_cast<int64_t>(y) * back->height / h);
+        const auto* row = reinterpret_cast<const uint32_t*>(back->row0 + static_cast<intptr_t>(sy) * back->stride);
+        for (int32_t x = 0; x < std::min(w, config.windowWidth); ++x) {
+            int32_t sx = static_cast<int32_t>(static_cast<int64_t>(x) * back->width / w);
+            windowPixels[static_cast<size_t>(y) * static_cast<size_t>(config.windowWidth) + static_cast<size_t>(x)] = row[sx];
+        }
+    }
+    return 1;
+}
+
+void windowRaise() {}
+void windowShow() {}
+void windowMeasure(int32_t* w, int32_t* h) {
+    *w = config.windowWidth;
+    *h = config.windowHeight;
+}
+void windowClose(int32_t code) { record("close", code); }
+void postQuit(int32_t code) { record("quit", code); }
+int askRetryCancel(const char*) {
+    int answer = promptIndex < config.promptAnswers.size() ? config.promptAnswers[promptIndex++] : 0;
+    record("prompt", answer);
+    return answer;
+}
+
+constexpr PlatformVideo headlessVideo = {
+    "headless", MEMbitmapCreate, MEMbitmapDestroy, MEMfillRect, MEMblockCopy,
+    currentMode, enumMode, changeMode, desktopMeasure, paletteRealize, paletteRelease,
+    windowAcquire, windowRelease, windowCopy, windowStretch,
+    windowRaise, windowShow, windowMeasure, windowClose, postQuit, askRetryCancel,
+};
+
+uint32_t nowMs() { return clockNow; }
+void calendarUtc(CalendarTime* out) { *out = config.calendar; }
+void armOneShot(uint32_t, void (*callback)()) { armed = callback; }
+void shutdownTimer() { armed = nullptr; }
+
+constexpr PlatformTimer headlessTimer = {"headless", nowMs, calendarUtc, armOneShot, shutdownTimer};
+}  // namespace
+
+void HLinstall(const HeadlessConfig& c) {
+    config = c;
+    events.clear();
+    windowPixels.assign(static_cast<size_t>(std::max(0, c.windowWidth)) * static_cast<size_t>(std::max(0, c.windowHeight)), 0);
+    mode = DisplayModeInfo{c.desktopWidth, c.desktopHeight, c.desktopDepth};
+    clockNow = c.clockMs;
+    armed = nullptr;
+    promptIndex = 0;
+    platformVideo = &headlessVideo;
+    platformTimer = &headlessTimer;
+}
+
+HeadlessConfig& HLconfig() { return config; }
+std::vector<HeadlessEvent>& HLevents() { return events; }
+const std::vector<uint32_t>& HLwindowPixels() { return windowPixels; }
+DisplayModeInfo HLcurrentMode() { return mode; }
+
+bool HLtimerFire(uint32_t elapsedMs) {
+    clockNow += elapsedMs;
+    void (*cb)() = armed;
+    armed = nullptr;
+    if (!cb) return false;
+    cb();
+    return true;
+}
+
+void HLclockSet(uint32_t ms) { clockNow = ms; }

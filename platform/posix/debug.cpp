@@ -1,0 +1,58 @@
+// debug.cpp - the debugger output channel on POSIX: stderr when YUKIWARI_DEBUG is set, plus a capture.
+#include "platform/debug.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <string>
+
+namespace {
+// Bounded so a long unattended run cannot grow without end.
+constexpr size_t kCaptureLimit = 100000;
+std::mutex& captureLock() { static std::mutex m; return m; }
+std::deque<std::string>& captured() { static std::deque<std::string> d; return d; }
+bool captureOn = false;
+int toStderr = -1;
+}  // namespace
+
+void PLTdebugOutput(const char* text) {
+    if (!text) return;
+    if (toStderr < 0) toStderr = std::getenv("YUKIWARI_DEBUG") ? 1 : 0;
+    if (toStderr) std::fputs(text, stderr);
+    std::lock_guard<std::mutex> g(captureLock());
+    if (!captureOn) return;
+    auto& d = captured();
+    if (d.size() >= kCaptureLimit) d.pop_front();
+    d.emplace_back(text);
+}
+
+void PLTdebugBreak() {
+    // Only break into a debugger that is attached; otherwise the program goes on.
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return;
+    char line[256];
+    int tracer = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "TracerPid: %d", &tracer) == 1) break;
+    std::fclose(f);
+    if (tracer > 0) std::raise(SIGTRAP);
+}
+
+void PLTdebugCapture(bool on) {
+    std::lock_guard<std::mutex> g(captureLock());
+    captureOn = on;
+}
+size_t PLTdebugCount() {
+    std::lock_guard<std::mutex> g(captureLock());
+    return captured().size();
+}
+const char* PLTdebugEntry(size_t i) {
+    std::lock_guard<std::mutex> g(captureLock());
+    return i < captured().size() ? captured()[i].c_str() : "";
+}
+void PLTdebugClear() {
+    std::lock_guard<std::mutex> g(captureLock());
+    captured().clear();
+}
