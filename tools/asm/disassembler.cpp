@@ -246,7 +246,8 @@ struct Disassembler {
             size_t z = used;
             while (z < n && p[z] != 0) ++z;
             if (z == n) break;
-            if (strict && z == used) break;
+            // Unhinted data: a text needs three characters, so short word pairs stay words.
+            if (strict && z - used < 3) break;
             if (strict && !std::all_of(p + used, p + z, printable)) break;
             out += "    text " + quoted(p + used, z - used) + "\n";
             used = z + 1;
