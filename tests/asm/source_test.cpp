@@ -74,6 +74,10 @@ TEST(Source, TooDeepExpressionNamesItsLine) {
     AsmResult r = ASMassemble(src, "show.yks");
     ASSERT_EQ(r.errors.size(), 1u);
     EXPECT_EQ(r.errors[0], "show.yks:3: expression nested too deeply: its priorities do not fit in one byte");
+    // Far deeper than any encoding: refused without exhausting the stack.
+    r = ASMassemble("label 0:\n  Wait " + std::string(200000, '(') + "1\n", "show.yks");
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.errors[0], "show.yks:2: expression nested too deeply: its priorities do not fit in one byte");
 }
 
 // Every faulty line is reported, not only the first.
