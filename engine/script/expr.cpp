@@ -295,7 +295,7 @@ int32_t SCRevaluate(ScriptThread* t) {
     if (p == SCRtokenCount) {
         while (SCRtokenCount > 1)
             if (!pass(t, 0, SCR_MAX_TOKENS)) break;
-        if (SCRtokenCount != 1) malformed();
+        if (SCRtokenCount != 1 || T[0].code != SCR_NUMBER) malformed();
         return T[0].value;
     }
     // A second assignment operator: it and everything after it are dropped.
