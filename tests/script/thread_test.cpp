@@ -68,6 +68,40 @@ TEST_F(Threads, RunListSortReversesAnEqualPair) {
     EXPECT_EQ(SCRwork[9], 321);
 }
 
+// The sorts skip passes that could exchange nothing; the literal exchange pattern is the reference.
+TEST_F(Threads, SortsMatchTheLiteralExchangePattern) {
+    std::vector<ScriptThread*> created;
+    uint32_t seed = 7;
+    for (int i = 0; i < 300; ++i) {
+        ScriptThread* t = SCRallocThread(i % 3);
+        seed = seed * 1103515245u + 12345u;
+        t->m[MEM_runPriority] = static_cast<int32_t>((seed >> 16) % 5) - 2;
+        t->m[MEM_drawPriority] = static_cast<int32_t>((seed >> 20) % 4);
+        t->m[MEM_flags] = static_cast<int32_t>(THR_VISIBLE);
+        t->m[MEM_cell] = 0;
+        created.push_back(t);
+    }
+    auto literal = [](std::vector<ScriptThread*> L, auto before) {
+        bool exchanged = true;
+        while (exchanged) {
+            exchanged = false;
+            for (size_t i = 0; i < L.size(); ++i)
+                for (size_t j = i; j < L.size(); ++j)
+                    if (before(L[j], L[i])) std::swap(L[i], L[j]), exchanged = true;
+        }
+        return L;
+    };
+    SCRbuildRunList();
+    std::vector<ScriptThread*> listed(SCRlist, SCRlist + created.size());
+    SCRsortRunList();
+    EXPECT_EQ(std::vector<ScriptThread*>(SCRlist, SCRlist + created.size()),
+              literal(listed, [](ScriptThread* a, ScriptThread* b) { return a->m[MEM_runPriority] > b->m[MEM_runPriority]; }));
+    SCRbuildDrawList(0);
+    listed = drawList();
+    SCRsortDrawList();
+    EXPECT_EQ(drawList(), literal(listed, [](ScriptThread* a, ScriptThread* b) { return a->m[MEM_drawPriority] < b->m[MEM_drawPriority]; }));
+}
+
 TEST_F(Threads, GroupsRunInOrderThenCreationOrder) {
     load(digits(), 0);
     spawn(2, 1);
