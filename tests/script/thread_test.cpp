@@ -32,7 +32,6 @@ TEST_F(Threads, FreeListIsAStackInIndexOrder) {
     EXPECT_EQ(b, &SCRrecords[1]);
     EXPECT_EQ(c, &SCRrecords[2]);
     SCRfreeThread(b);
-    for (int32_t v : b->m) (void)v;
     EXPECT_EQ(b->m[MEM_flags], 0);
     EXPECT_EQ(SCRallocThread(2), b);   // a freed record is the next one handed out
     EXPECT_EQ(SCRallocThread(2), &SCRrecords[3]);
