@@ -2,6 +2,7 @@
 #include "platform/headless/headless.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/headless/bitmap.h"
 
@@ -13,6 +14,8 @@ DisplayModeInfo mode{640, 480, 32};
 uint32_t clockNow = 0;
 void (*armed)() = nullptr;
 size_t promptIndex = 0;
+bool windowHeld = false, paletteRealised = false;
+uint8_t palette[256][4];
 
 void record(const char* kind, int32_t a = 0, int32_t b = 0, int32_t c = 0, int32_t d = 0, int32_t e = 0, int32_t f = 0) {
     events.push_back(HeadlessEvent{kind, a, b, c, d, e, f});
@@ -36,29 +39,42 @@ void desktopMeasure(int32_t* w, int32_t* h, int32_t* depth) {
     *h = config.desktopHeight;
     *depth = config.desktopDepth;
 }
-void paletteRealize(const uint8_t entries[256][4]) { record("palette", entries[0][0], entries[255][0]); }
-void paletteRelease() { record("palette-release"); }
-int windowAcquire() { return 1; }
-void windowRelease() {}
+void paletteRealize(const uint8_t entries[256][4]) {
+    record("palette", entries[0][0], entries[255][0]);
+    std::memcpy(palette, entries, sizeof palette);
+    paletteRealised = true;
+}
+void paletteRelease() {
+    record("palette-release");
+    paletteRealised = false;
+}
+int windowAcquire() {
+    windowHeld = true;
+    return 1;
+}
+void windowRelease() { windowHeld = false; }
 
-// Copies land in the window picture, clipped to it, as a window's drawing context would clip them.
+// Copies land in the window picture, clipped to it and to the buffer, as a window's drawing context
+// would clip them.
 int windowCopy(const Surface* back, Rect r, int32_t wx, int32_t wy) {
     record("copy", r.x, r.y, r.w, r.h, wx, wy);
-    for (int32_t y = 0; y < r.h; ++y) {
-        int32_t ty = wy + y, sy = r.y + y;
-        if (ty < 0 || ty >= config.windowHeight || sy < 0 || sy >= back->height) continue;
-        for (int32_t x = 0; x < r.w; ++x) {
-            int32_t tx = wx + x, sx = r.x + x;
-            if (tx < 0 || tx >= config.windowWidth || sx < 0 || sx >= back->width) continue;
-            windowPixels[static_cast<size_t>(ty) * static_cast<size_t>(config.windowWidth) + static_cast<size_t>(tx)] =
-                reinterpret_cast<const uint32_t*>(back->row0 + static_cast<intptr_t>(sy) * back->stride)[sx];
-        }
+    if (config.failCopies) return 0;
+    int64_t x0 = std::max<int64_t>({0, r.x, int64_t{r.x} - wx}), y0 = std::max<int64_t>({0, r.y, int64_t{r.y} - wy});
+    int64_t x1 = std::min<int64_t>({int64_t{r.x} + r.w, back->width, int64_t{r.x} - wx + config.windowWidth});
+    int64_t y1 = std::min<int64_t>({int64_t{r.y} + r.h, back->height, int64_t{r.y} - wy + config.windowHeight});
+    if (x1 <= x0) return 1;
+    for (int64_t sy = y0; sy < y1; ++sy) {
+        const auto* from = reinterpret_cast<const uint32_t*>(back->row0 + static_cast<intptr_t>(sy) * back->stride) + x0;
+        const int64_t ty = sy - r.y + wy, tx = x0 - r.x + wx;
+        std::memcpy(&windowPixels[static_cast<size_t>(ty * config.windowWidth + tx)], from,
+                    static_cast<size_t>(x1 - x0) * 4);
     }
     return 1;
 }
 
 int windowStretch(const Surface* back, int32_t w, int32_t h) {
     record("stretch", 0, 0, w, h);
+    if (config.failCopies) return 0;
     if (w <= 0 || h <= 0) return 1;
     for (int32_t y = 0; y < std::min(h, config.windowHeight); ++y) {
         int32_t sy = static_cast<int32_t>(static_cast<int64_t>(y) * back->height / h);
@@ -108,6 +124,8 @@ void HLinstall(const HeadlessConfig& c) {
     clockNow = c.clockMs;
     armed = nullptr;
     promptIndex = 0;
+    windowHeld = paletteRealised = false;
+    std::memset(palette, 0, sizeof palette);
     platformVideo = &headlessVideo;
     platformTimer = &headlessTimer;
 }
@@ -116,6 +134,9 @@ HeadlessConfig& HLconfig() { return config; }
 std::vector<HeadlessEvent>& HLevents() { return events; }
 const std::vector<uint32_t>& HLwindowPixels() { return windowPixels; }
 DisplayModeInfo HLcurrentMode() { return mode; }
+bool HLwindowHeld() { return windowHeld; }
+bool HLpaletteRealised() { return paletteRealised; }
+const uint8_t (&HLpalette())[256][4] { return palette; }
 
 bool HLtimerFire(uint32_t elapsedMs) {
     clockNow += elapsedMs;
