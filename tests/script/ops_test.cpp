@@ -381,7 +381,7 @@ TEST_F(Ops, LoadPicReportsAFailedLoadAndRefusesBadNames) {
     PLTdebugClear();
     start(fits);
     SCRrunThread(t);
-    EXPECT_EQ(debugLines(), (std::vector<std::string>{"Load Pic load error\n"}));   // the loader fails for now
+    EXPECT_EQ(debugLines(), (std::vector<std::string>{"WGLload : File not found\n", "Load Pic load error\n"}));
 }
 
 TEST_F(Ops, OpcodesWithoutBehaviourEndTheThread) {
