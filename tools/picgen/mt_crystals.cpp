@@ -1,0 +1,3 @@
+// mt_crystals.cpp - six-fold snow crystals.
+#include "chars.h"
+void MTcrystal(PGimage&, int, int) {}
