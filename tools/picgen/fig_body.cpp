@@ -35,8 +35,8 @@ void FGshadeSnow(PGimage& img, const PGmask& m, const FGlight& L, float cx, floa
             float dx = L.lampX - x, dy = L.lampY - y;
             float dist = std::sqrt(dx * dx + dy * dy) + 1e-3f;
             float face = PGclamp01((sx * dx + sy * dy) / dist * 0.8f + nz * 0.4f);
-            float k = L.warmth * face / (1.0f + dist * dist / 3500.0f);
-            c = PGadd(c, PGscale(L.lamp, k * 0.8f));
+            float k = L.warmth * face / (1.0f + dist * dist / 9000.0f);
+            c = PGadd(c, PGscale(L.lamp, k));
         }
         float grain = PGfbm2(x / 2.3f, y / 2.3f, 2, seed) * 0.022f + PGfbm2(x / 16.0f, y / 13.0f, 3, seed + 1) * 0.035f;
         return PGwith(PGscale(c, 1.0f + grain));
