@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "pg_catalogue.h"
+#include "pg_container.h"
 
 namespace {
 int usage() {
@@ -39,12 +40,30 @@ int main(int argc, char** argv) {
     if (outDir.empty() && pngDir.empty() && sheet.empty()) return usage();
     auto start = std::chrono::steady_clock::now();
     std::vector<PGpixels> all(PG_COUNT);
+    size_t packedBytes = 0;
+    double drawSeconds = 0, packSeconds = 0;
     for (int i = 0; i < PG_COUNT; ++i) {
         const PGentry& e = PGcatalogue[i];
         bool wanted = only.empty();
         for (int id : only) wanted = wanted || id == e.id;
         if (!wanted) continue;
+        auto t0 = std::chrono::steady_clock::now();
         all[size_t(i)] = PGrender(e);
+        auto t1 = std::chrono::steady_clock::now();
+        drawSeconds += std::chrono::duration<double>(t1 - t0).count();
+        if (!outDir.empty()) {
+            std::vector<uint8_t> c = PGcontainer(all[size_t(i)]);
+            packSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
+            std::string path = outDir + "/" + std::to_string(e.id) + ".cps";
+            FILE* f = c.empty() ? nullptr : std::fopen(path.c_str(), "wb");
+            bool ok = f && std::fwrite(c.data(), 1, c.size(), f) == c.size();
+            if (f) ok = std::fclose(f) == 0 && ok;
+            if (!ok) {
+                std::fprintf(stderr, "yukiwari-picgen : cannot write %s\n", path.c_str());
+                return 1;
+            }
+            packedBytes += c.size();
+        }
         if (!pngDir.empty()) {
             std::string path = pngDir + "/" + std::to_string(e.id) + ".png";
             if (!PGwritePng(path, all[size_t(i)])) {
@@ -70,6 +89,7 @@ int main(int argc, char** argv) {
     }
     (void)sheetWidth;
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::fprintf(stderr, "yukiwari-picgen : %.2f s\n", secs);
+    if (!outDir.empty()) std::fprintf(stderr, "yukiwari-picgen : %zu bytes of containers\n", packedBytes);
+    std::fprintf(stderr, "yukiwari-picgen : %.2f s (drawing %.2f s, packing %.2f s)\n", secs, drawSeconds, packSeconds);
     return 0;
 }
