@@ -1,5 +1,6 @@
 // bg_night.cpp - night and blue-hour scenes: aurora, moonlit clearing, icefall, village, mountain lake.
 #include <cmath>
+#include <vector>
 #include "bg_scenes.h"
 
 // The aurora over a frozen lake, mirrored in the ice between dark firs.
@@ -18,14 +19,12 @@ void PGscene215(PGimage& img) {
     PGforestParams shore{60, -10, 650, 272, 4, 14, 44, 0.4f, PGhex(0x0A1418), PGhex(0x3A5A6A), 0.4f,
                          PGhex(0x14283A), 0.2f, -1.0f, 2155};
     PGforest(img, shore);
-    PGlakeParams lake{276, 480, PGhex(0x1A3048), PGhex(0x0C1828), 0.9f, 5, 0.25f, PGhex(0x6A8AA0), 0.7f, 2156};
+    PGlakeParams lake{276, 480, PGhex(0x1A3048), PGhex(0x0C1828), 0.9f, 5, 0.25f, PGhex(0x34506A), 0.5f, 2156};
     PGfrozenLake(img, lake);
     PGdriftParams front{430, 12, 1.4f, PGhex(0x9AD8C8), PGhex(0x5A7E96), PGhex(0x24344E), 12, 0.3f, PGhex(0xC8FFF0), -1, 2157};
     PGsnowDrift(img, front);
-    PGforestParams near{2, 0, 640, 480, 0, 300, 380, 0.36f, PGhex(0x060C10), PGhex(0x3E6070), 0.5f, PGhex(0x0A1420), 0.0f,
+    PGforestParams near{3, 560, 660, 470, 6, 170, 260, 0.38f, PGhex(0x060C10), PGhex(0x3E6070), 0.5f, PGhex(0x0A1420), 0.0f,
                         -1.0f, 2158};
-    near.x0 = -30;
-    near.x1 = 30;
     PGforest(img, near);
     PGvignette(img, 0.35f, PGhex(0x000008));
 }
@@ -48,19 +47,22 @@ void PGscene216(PGimage& img) {
     // The trees' shadows stretch toward the viewer, away from the moon.
     PGrng rng(2166);
     PGmask sh = PGshape(img.w, img.h, [&](cairo_t* cr) {
-        for (int i = 0; i < 14; ++i) {
-            float x = rng.range(-40, 680), w = rng.range(8, 26);
-            float ex = x - (470 - x) * 0.9f - 120;
-            cairo_move_to(cr, x - w * 0.3f, 292);
-            cairo_line_to(cr, x + w * 0.3f, 292);
-            cairo_line_to(cr, ex + w * 2.5f, 480);
-            cairo_line_to(cr, ex - w * 2.5f, 480);
+        // Shadows of the forest edge: ragged tongues of varied length, wider as they come near.
+        for (int i = 0; i < 22; ++i) {
+            float x = rng.range(-60, 700), w = rng.range(6, 22);
+            float len = rng.range(40, 190);
+            float t = len / 188.0f;
+            float ex = x - (470 - x) * 0.9f * t - 120 * t;
+            cairo_move_to(cr, x - w * 0.5f, 292);
+            cairo_curve_to(cr, x - w, 292 + len * 0.4f, ex - w * 2.0f, 292 + len * 0.8f, ex - w * 0.6f, 292 + len);
+            cairo_curve_to(cr, ex, 292 + len + 6, ex + w * 0.6f, 292 + len, ex + w * 0.6f, 292 + len);
+            cairo_curve_to(cr, ex + w * 2.0f, 292 + len * 0.8f, x + w, 292 + len * 0.4f, x + w * 0.5f, 292);
             cairo_close_path(cr);
         }
         cairo_fill(cr);
     });
-    PGblur(sh, 2.0f);
-    PGpaint(img, sh, [&](float, float y) { return PGwith(PGhex(0x2E3E78), 0.45f * PGsmooth(292, 330, y)); });
+    PGblur(sh, 3.0f);
+    PGpaint(img, sh, [&](float, float y) { return PGwith(PGhex(0x2E3E78), 0.38f * PGsmooth(292, 330, y)); });
     PGbareTreeParams t{520, 452, 300, 1.0f, 12, PGhex(0x141C30), PGhex(0xDCE6FF), 0.6f, 2167};
     PGbareTree(img, t);
     PGdriftParams g3{440, 14, 1.2f, PGhex(0xDCE6FF), PGhex(0xA0B4E4), PGhex(0x4A5C98), 14, 0.6f, PGhex(0xFFFFFF), 1, 2168};
@@ -68,48 +70,103 @@ void PGscene216(PGimage& img) {
     PGvignette(img, 0.35f, PGhex(0x04081A));
 }
 
-// A frozen waterfall: a cascade of blue ice down a dark cliff, icicles along the ledges.
+// A frozen waterfall: a fluted curtain of blue ice between dark cliffs, icicles under the ledges.
 void PGscene221(PGimage& img) {
-    const PGrgb sky[] = {PGhex(0x3A5A7A), PGhex(0x7AA4C0), PGhex(0xC4DCE4)};
-    PGskyGradient(img, sky, 3, 0, 200);
-    // The cliff: dark rock with snow on its ledges.
+    const PGrgb sky[] = {PGhex(0x2E4E6E), PGhex(0x6A96B4), PGhex(0xB8D8E4)};
+    PGskyGradient(img, sky, 3, 0, 120);
+    auto leftEdge = [](float y) { return 196 + 34 * PGfbm1(y / 90.0f, 3, 2211) + 10 * PGfbm1(y / 20.0f, 2, 2212) + y * 0.05f; };
+    auto rightEdge = [](float y) { return 452 + 34 * PGfbm1(y / 90.0f, 3, 2213) + 10 * PGfbm1(y / 20.0f, 2, 2214) - y * 0.04f; };
+    auto topEdge = [](float x) { return 36 + 14 * PGfbm1(x / 70.0f, 3, 2215); };
+    // The cliffs: layered rock with a cold light from the left.
     PGpaintAll(img, [&](float x, float y) {
-        float edge = 60 + 30 * PGfbm1(x / 160.0f, 3, 2211);
-        float a = PGclamp01(y - edge + 0.5f);
-        float rock = PGfbm2(x / 40.0f, y / 16.0f, 5, 2212) * 0.5f + 0.5f;
-        float ledge = PGsmooth(0.6f, 0.64f, PGfbm2(x / 90.0f, y / 9.0f, 3, 2213) * 0.5f + 0.5f);
-        PGrgb c = PGmix(PGhex(0x2A3444), PGhex(0x5A6678), rock);
-        c = PGmix(c, PGhex(0xE8F0F8), ledge * 0.9f);
-        return PGwith(c, a);
+        float top = topEdge(x) - 10;
+        float cov = PGclamp01(y - top + 0.5f);
+        if (cov <= 0) return PGcol{0, 0, 0, 0};
+        float strata = PGfbm2(x / 70.0f, y / 7.0f, 4, 2216) * 0.5f + 0.5f;
+        float crack = PGridged2(x / 30.0f, y / 60.0f, 3, 2217);
+        PGrgb c = PGmix(PGhex(0x222A3A), PGhex(0x5C6A80), strata * 0.7f + 0.15f);
+        c = PGscale(c, 1.0f - crack * 0.35f);
+        float lx = x < 320 ? PGclamp01((leftEdge(y) - x) / 120.0f) : PGclamp01((x - rightEdge(y)) / 120.0f);
+        c = PGscale(c, 0.85f + 0.3f * (x < 320 ? lx : 1.0f - lx));
+        float depth = PGclamp01(y / 480.0f);
+        return PGwith(PGmix(c, PGhex(0x8AA8C0), 0.25f * (1.0f - depth)), cov);
     });
-    // The ice: wide fluted columns, brightest down their middles.
-    PGpaintBox(img, {180, 40, 470, 420}, [&](float x, float y) {
-        float cx = 320 + 18 * std::sin(y / 60.0f);
-        float half = 95 + 30 * (y / 420.0f) + 10 * PGfbm1(y / 40.0f, 2, 2214);
-        float d = (x - cx) / half;
-        float a = PGclamp01((1.0f - std::fabs(d)) * half / 2.0f);
-        if (a <= 0) return PGcol{0, 0, 0, 0};
-        float flutes = 0.5f + 0.5f * std::sin(x / 7.0f + PGfbm2(x / 30.0f, y / 80.0f, 2, 2215) * 4.0f);
-        float depth = PGfbm2(x / 25.0f, y / 90.0f, 3, 2216) * 0.5f + 0.5f;
-        PGrgb c = PGmix(PGhex(0x3A8CB8), PGhex(0xCFF2FF), PGclamp01(flutes * 0.6f + depth * 0.5f - std::fabs(d) * 0.3f));
-        return PGwith(c, a);
-    });
-    PGrng rng(2217);
-    PGmask ic = PGshape(img.w, img.h, [&](cairo_t* cr) {
-        for (int i = 0; i < 60; ++i) {
-            float x = rng.range(0, 640), y = rng.range(70, 200), l = rng.range(20, 90), w = rng.range(2, 6);
-            if (x > 200 && x < 440) continue;
-            cairo_move_to(cr, x - w, y);
-            cairo_line_to(cr, x + w, y);
-            cairo_line_to(cr, x + rng.signedUnit(), y + l);
+    // Snow ledges on the rock, each with icicles under it.
+    PGrng rng(2218);
+    struct Ledge {
+        float x, y, w;
+    };
+    std::vector<Ledge> ledges;
+    for (int i = 0; i < 16; ++i) {
+        bool left = i % 2 == 0;
+        float y = rng.range(70, 360);
+        float edge = left ? leftEdge(y) : rightEdge(y);
+        float w = rng.range(40, 110);
+        float x = left ? rng.range(-20, edge - w * 0.6f) : rng.range(edge - w * 0.3f, 660 - w);
+        ledges.push_back({x, y, w});
+    }
+    PGmask snow = PGshape(img.w, img.h, [&](cairo_t* cr) {
+        for (const Ledge& l : ledges) {
+            cairo_move_to(cr, l.x, l.y + 4);
+            cairo_curve_to(cr, l.x + l.w * 0.1f, l.y - 5, l.x + l.w * 0.9f, l.y - 6, l.x + l.w, l.y + 3);
+            cairo_curve_to(cr, l.x + l.w * 0.7f, l.y + 7, l.x + l.w * 0.3f, l.y + 8, l.x, l.y + 4);
             cairo_close_path(cr);
         }
         cairo_fill(cr);
     });
-    PGpaint(img, ic, [&](float x, float) { return PGwith(PGmix(PGhex(0xBFE6F6), PGhex(0x6AA8CC), PGclamp01(std::fmod(x, 6.0f) / 6.0f))); });
-    PGdriftParams g{400, 14, 1.5f, PGhex(0xFFFFFF), PGhex(0xE4EEF6), PGhex(0x8AAACC), 14, 0.5f, PGhex(0xFFFFFF), -1, 2218};
+    PGpaint(img, snow, [&](float, float) { return PGwith(PGhex(0xE4EEF6)); });
+    auto icicles = [&](float x0, float x1, float y, float maxLen, float spacing) {
+        return PGshape(img.w, img.h, [&](cairo_t* cr) {
+            for (float x = x0; x < x1; x += spacing * rng.range(0.6f, 1.4f)) {
+                float l = maxLen * rng.range(0.2f, 1.0f), w = rng.range(1.5f, 3.5f) * (0.5f + l / maxLen);
+                cairo_move_to(cr, x - w, y);
+                cairo_curve_to(cr, x - w * 0.6f, y + l * 0.5f, x - 0.4f, y + l * 0.9f, x, y + l);
+                cairo_curve_to(cr, x + 0.4f, y + l * 0.9f, x + w * 0.6f, y + l * 0.5f, x + w, y);
+                cairo_close_path(cr);
+            }
+            cairo_fill(cr);
+        });
+    };
+    for (const Ledge& l : ledges) {
+        PGmask ic = icicles(l.x + 6, l.x + l.w - 6, l.y + 5, 30, 7);
+        PGpaint(img, ic, [&](float x, float) {
+            return PGwith(PGmix(PGhex(0x9ACCE4), PGhex(0xE8F8FF), 0.5f + 0.5f * std::sin(x * 1.3f)));
+        });
+    }
+    // The ice curtain, fluted and bulging, clearest in its grooves.
+    PGpaintBox(img, {120, 20, 540, 480}, [&](float x, float y) {
+        float l = leftEdge(y) - 8, r = rightEdge(y) + 8;
+        float cov = PGclamp01(std::min(x - l, r - x) * 0.5f + 0.5f) * PGclamp01(y - topEdge(x) + 0.5f);
+        if (cov <= 0) return PGcol{0, 0, 0, 0};
+        float warp = PGfbm2(x / 40.0f, y / 120.0f, 3, 2219) * 7.0f;
+        float flute = 0.5f + 0.5f * std::sin((x + warp) / 8.5f);
+        float col2 = 0.5f + 0.5f * std::sin((x + warp * 1.7f) / 23.0f + 1.0f);
+        float streak = PGfbm2(x / 6.0f, y / 70.0f, 2, 2220) * 0.5f + 0.5f;
+        float t = PGclamp01(flute * 0.45f + col2 * 0.35f + streak * 0.3f - 0.05f);
+        PGrgb c = PGmix(PGhex(0x1E6A9A), PGhex(0xD8F4FF), t);
+        float side = PGclamp01(std::min(x - l, r - x) / 40.0f);
+        c = PGmix(PGhex(0x2A4A6A), c, 0.5f + 0.5f * side);
+        c = PGmix(c, PGhex(0xF4FCFF), PGsmooth(0.92f, 1.0f, flute * col2) * 0.6f);
+        return PGwith(c, cov);
+    });
+    PGmask lip = icicles(210, 440, 40, 46, 6);
+    PGpaint(img, lip, [&](float x, float) { return PGwith(PGmix(PGhex(0x7ABCDC), PGhex(0xF0FCFF), 0.5f + 0.5f * std::sin(x * 0.9f))); });
+    // At the foot, the ice piles up in rounded bulges over the frozen pool.
+    PGmask bulge = PGshape(img.w, img.h, [&](cairo_t* cr) {
+        for (int i = 0; i < 14; ++i) {
+            float x = rng.range(200, 450), y = rng.range(370, 420), r = rng.range(18, 40);
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, x, y, r, 0, 6.2832);
+        }
+        cairo_fill(cr);
+    });
+    PGpaint(img, bulge, [&](float x, float y) {
+        float n = PGfbm2(x / 18.0f, y / 12.0f, 3, 2221) * 0.5f + 0.5f;
+        return PGwith(PGmix(PGhex(0x6AAED4), PGhex(0xE8F8FF), n));
+    });
+    PGfogBand(img, 330, 400, 440, PGhex(0xCFE6F2), 0.5f, 2222);
+    PGdriftParams g{416, 12, 1.6f, PGhex(0xFFFFFF), PGhex(0xE4EEF6), PGhex(0x8AAACC), 12, 0.5f, PGhex(0xFFFFFF), -1, 2223};
     PGsnowDrift(img, g);
-    PGfogBand(img, 340, 400, 430, PGhex(0xDDEEF6), 0.4f, 2219);
     PGvignette(img, 0.3f, PGhex(0x0A1420));
 }
 

@@ -52,7 +52,10 @@ void PGmountainRange(PGimage& img, const PGrangeParams& p) {
         for (int i = 0; i < peaks; ++i) {
             float dx = fx - px[size_t(i)];
             float t = dx < 0 ? -dx / pwl[size_t(i)] : dx / pwr[size_t(i)];
-            if (t < 1.0f) v = std::max(v, ph[size_t(i)] * std::pow(1.0f - t, 1.35f));
+            if (t >= 1.0f) continue;
+            // Sharp ranges get concave flanks and a pointed summit; hills a rounded dome.
+            float shape = p.sharpness > 0.3f ? std::pow(1.0f - t, 1.35f) : (1.0f - t * t) * (1.0f - t * t);
+            v = std::max(v, ph[size_t(i)] * shape);
         }
         float crag = PGridged1(fx / float(w) * p.frequency * 6.0f, 4, p.seed + 1) - 0.5f;
         v += crag * p.sharpness * 0.12f * (0.3f + v);
@@ -213,5 +216,5 @@ void PGfrozenLake(PGimage& img, const PGlakeParams& p) {
     PGmask crackGlow = crack;
     PGblur(crackGlow, 1.5f);
     PGpaint(img, crackGlow, [&](float, float) { return PGwith(p.iceDeep, 0.35f * p.cracks); });
-    PGpaint(img, crack, [&](float, float) { return PGwith(PGmix(p.snowColour, PGrgb{1, 1, 1}, 0.5f), 0.7f); });
+    PGpaint(img, crack, [&](float, float) { return PGwith(PGmix(p.ice, p.snowColour, 0.75f), 0.55f); });
 }
