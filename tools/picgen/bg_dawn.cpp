@@ -67,11 +67,11 @@ void PGscene217(PGimage& img) {
                      PGhex(0xA8C6EA), 0.2f, 0.6f, -1.0f, 2173};
     PGmountainRange(img, r2);
     PGfogBand(img, 270, 306, 340, PGhex(0xD8E8F8), 0.8f, 2174);
-    PGrangeParams r3{360, 70, 3.5f, 0.5f, PGhex(0xF8FAFF), PGhex(0x6C86BA), PGhex(0x3C4868), 0.5f,
-                     PGhex(0x9EBCE4), 0.05f, 0.4f, -1.0f, 2175};
+    PGrangeParams r3{372, 44, 1.2f, 0.1f, PGhex(0xFAFCFF), PGhex(0x9CB2DC), PGhex(0x3C4868), 0.0f,
+                     PGhex(0xB4CCEA), 0.0f, 0.1f, -1.0f, 2175};
     PGmountainRange(img, r3);
-    PGforestParams firs{26, 300, 660, 372, 20, 24, 70, 0.38f, PGhex(0x243C3A), PGhex(0xF4F8FF), 0.7f,
-                        PGhex(0x8EACD6), 0.15f, -1.0f, 2176};
+    PGforestParams firs{34, 330, 680, 380, 16, 30, 90, 0.38f, PGhex(0x243C3A), PGhex(0xF4F8FF), 0.7f,
+                        PGhex(0x8EACD6), 0.12f, -1.0f, 2176};
     PGforest(img, firs);
     PGdriftParams d1{392, 10, 2.0f, PGhex(0xFFFFFF), PGhex(0xEEF3FB), PGhex(0x9AB0DC), 8, 0.3f, PGhex(0xFFFFFF), -1, 2177};
     PGsnowDrift(img, d1);

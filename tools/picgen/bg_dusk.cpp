@@ -55,8 +55,13 @@ void PGscene214(PGimage& img) {
     const H houses[] = {{40, 332, 120, 46, 38, 2, 0.9f}, {196, 326, 96, 40, 32, 1, 0.0f}, {300, 340, 140, 54, 44, 2, 1.0f},
                         {470, 330, 110, 44, 36, 2, 0.8f}};
     uint32_t seed = 2145;
+    // Painted walls: barn red, ochre, slate blue, timber.
+    const PGrgb walls[4][2] = {{PGhex(0x8A4A48), PGhex(0x553040)}, {PGhex(0x9A7A4A), PGhex(0x5E4A40)},
+                               {PGhex(0x5A6488), PGhex(0x3A3C5A)}, {PGhex(0x7A5A48), PGhex(0x4A3840)}};
+    int wi = 0;
     for (const H& h : houses) {
-        PGhouseParams p{h.x, h.base, h.w, h.h, h.roof, PGhex(0x7A5A58), PGhex(0x4E3C48), PGhex(0xC8C4E8), PGhex(0x8E8AC0),
+        const PGrgb* wall = walls[wi++ % 4];
+        PGhouseParams p{h.x, h.base, h.w, h.h, h.roof, wall[0], wall[1], PGhex(0xC8C4E8), PGhex(0x8E8AC0),
                         PGhex(0xFFC468), PGhex(0x3A2C30), h.light, h.windows, true, 0.15f, PGhex(0x6A5C8E), seed++};
         PGhouse(img, p);
         PGsmoke(img, h.x + h.w * 0.55f * 0.5f + h.w * 0.45f * 0.65f + h.w * 0.035f, h.base - h.h - h.roof * 1.1f, 90,

@@ -185,8 +185,12 @@ void PGscene222(PGimage& img) {
     const H houses[] = {{20, 318, 110, 44, 36}, {150, 312, 90, 36, 30}, {390, 314, 100, 40, 32}, {510, 322, 120, 46, 38},
                         {250, 352, 150, 60, 48}};
     uint32_t seed = 2223;
+    const PGrgb walls[3][2] = {{PGhex(0x6A3E44), PGhex(0x3A2632)}, {PGhex(0x5A5A6E), PGhex(0x34344A)},
+                               {PGhex(0x6E5A48), PGhex(0x3E3234)}};
+    int wi = 0;
     for (const H& h : houses) {
-        PGhouseParams p{h.x, h.base, h.w, h.h, h.roof, PGhex(0x5A4A52), PGhex(0x34303E), PGhex(0xB4C0DC), PGhex(0x6A789E),
+        const PGrgb* wall = walls[wi++ % 3];
+        PGhouseParams p{h.x, h.base, h.w, h.h, h.roof, wall[0], wall[1], PGhex(0xB4C0DC), PGhex(0x6A789E),
                         PGhex(0xFFC060), PGhex(0x2A2228), 1.0f, 2, true, 0.1f, PGhex(0x2A3A5A), seed++};
         PGhouse(img, p);
     }
@@ -225,7 +229,7 @@ void PGscene223(PGimage& img) {
     PGrangeParams r1{236, 120, 1.8f, 0.9f, PGhex(0x9AA8D8), PGhex(0x34427A), PGhex(0x2A3460), 0.4f,
                      PGhex(0x6678B0), 0.45f, 0.8f, -1.0f, 2235};
     PGmountainRange(img, r1);
-    PGrangeParams r2{262, 60, 3.0f, 0.6f, PGhex(0x7E8CC4), PGhex(0x26305E), PGhex(0x1C2448), 0.5f,
+    PGrangeParams r2{264, 48, 2.4f, 0.45f, PGhex(0x7E8CC4), PGhex(0x26305E), PGhex(0x1C2448), 0.5f,
                      PGhex(0x4E5C94), 0.2f, 0.6f, -1.0f, 2236};
     PGmountainRange(img, r2);
     PGforestParams shore{50, -10, 650, 270, 4, 12, 36, 0.42f, PGhex(0x10182C), PGhex(0x6A78A8), 0.4f,

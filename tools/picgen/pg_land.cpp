@@ -89,8 +89,9 @@ void PGmountainRange(PGimage& img, const PGrangeParams& p) {
         // Gullies run down the fall line, leaning away from the ridge they start at.
         float lean = slope > 0 ? -0.7f : 0.7f;
         float sx = x + d * lean;
-        float streak = PGfbm2(sx / 9.0f, y / 30.0f, 3, p.seed + 11) * 0.7f + 0.3f * PGfbm2(sx / 3.5f, y / 10.0f, 2, p.seed + 12);
-        float shade = -slope * p.light * 1.3f + streak * 0.5f;
+        float streak = PGfbm2(sx / 6.0f, y / 38.0f, 3, p.seed + 11) * 0.65f + 0.35f * PGfbm2(sx / 2.5f, y / 12.0f, 2, p.seed + 12);
+        // Rounded hills are smooth snow: gullies only score the sharp ranges.
+        float shade = -slope * p.light * 1.6f + streak * 0.38f * (0.15f + 0.85f * PGclamp01(p.sharpness * 1.4f));
         float lit = PGsmooth(-0.45f, 0.35f, shade);
         PGrgb c = PGmix(p.snowShade, p.snowLit, lit);
         float steep = PGclamp01(std::fabs(slope) * 1.2f);
