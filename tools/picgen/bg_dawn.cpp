@@ -26,6 +26,13 @@ void PGscene211(PGimage& img) {
     PGsnowDrift(img, d3);
     PGdriftParams d4{455, 14, 1.2f, PGhex(0xFFF5EE), PGhex(0xEAE0E8), PGhex(0x8A8FCC), 22, 1.0f, PGhex(0xFFFFFF), -1, 2118};
     PGsnowDrift(img, d4);
+    // The first snowdrops, pushing up through the drift in the near corner.
+    const float drops[][3] = {{58, 470, 17}, {76, 466, 20}, {92, 472, 16}, {44, 476, 14}, {110, 474, 13}, {586, 474, 14}, {602, 470, 16}};
+    uint32_t seed = 2119;
+    for (const auto& d : drops) {
+        float lean = float(int(seed % 5) - 2) * 0.12f;
+        FGsnowdrop(img, d[0], d[1], d[2], lean, 0.7f, seed++);
+    }
     PGvignette(img, 0.35f, PGhex(0x2A2A55));
 }
 
@@ -51,6 +58,12 @@ void PGscene212(PGimage& img) {
     PGfrozenLake(img, lake);
     PGdriftParams front{440, 12, 1.3f, PGhex(0xFFFFFF), PGhex(0xF0F5FC), PGhex(0x9CB4DE), 12, 0.5f, PGhex(0xFFFFFF), 1, 2127};
     PGsnowDrift(img, front);
+    const float drops[][3] = {{520, 472, 15}, {536, 468, 18}, {552, 474, 14}, {80, 476, 12}};
+    uint32_t seed = 2128;
+    for (const auto& d : drops) {
+        float lean = float(int(seed % 5) - 2) * 0.12f;
+        FGsnowdrop(img, d[0], d[1], d[2], lean, 0.5f, seed++);
+    }
     PGvignette(img, 0.25f, PGhex(0x1E3460));
 }
 

@@ -137,7 +137,9 @@ void PGscene220(PGimage& img) {
             float x = rng.range(-10, 650);
             float h = base + rng.range(40, 120);
             float w = 4.0f + float(layer) * 4.0f + rng.range(0, 3);
-            PGbirch(img, x, base + rng.range(0, 12), h, w, PGhex(0xF4F0EA), PGhex(0x2E2A2C), fogColour, fogs[layer], rng.next());
+            float foot = base + rng.range(0, 12);
+            uint32_t seed = rng.next();
+            PGbirch(img, x, foot, h, w, PGhex(0xF4F0EA), PGhex(0x2E2A2C), fogColour, fogs[layer], seed);
         }
         PGdriftParams g{base + 16, 5.0f + float(layer) * 3.0f, 2.0f, PGhex(0xFFF4E8), PGhex(0xF2EAE2), PGhex(0xB8B4D0),
                         6.0f + float(layer) * 3.0f, 0.1f * float(layer), PGhex(0xFFFFFF), -1, 2210u + uint32_t(layer)};

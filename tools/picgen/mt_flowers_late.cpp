@@ -231,7 +231,9 @@ void MTwillow(PGimage& img, int variant) {
             float x = a * c.x0 + bb * c.x1 + cc * c.x2 + d * c.x3, y = a * c.y0 + bb * c.y1 + cc * c.y2 + d * c.y3;
             float dir = std::atan2(c.y3 - c.y0, c.x3 - c.x0);
             float side = (i % 2) ? 0.7f : -0.7f;
-            catkin(img, x, y, dir + side + rng.signedUnit() * 0.15f, rng.range(40, 50) * (1.0f - 0.3f * t), bloom, seed++);
+            float ang = dir + side + rng.signedUnit() * 0.15f;
+            float len = rng.range(40, 50) * (1.0f - 0.3f * t);
+            catkin(img, x, y, ang, len, bloom, seed++);
         }
     }
     MTheap(img, L, 300, 424, 160, 6502);

@@ -195,7 +195,8 @@ void PGfrozenLake(PGimage& img, const PGlakeParams& p) {
     PGmask crack = PGshape(img.w, img.h, [&](cairo_t* cr) {
         for (int i = 0; i < lines; ++i) {
             float x = rng.range(0, float(img.w)), y = rng.range(p.top + 6, p.bottom);
-            float ang = rng.range(-0.35f, 0.35f) + (rng.uniform() < 0.5f ? 0 : 3.14159f);
+            float ang = rng.range(-0.35f, 0.35f);
+            if (rng.uniform() >= 0.5f) ang += 3.14159f;
             float len = rng.range(60, 260);
             cairo_move_to(cr, x, y);
             for (int s = 0; s < 10; ++s) {

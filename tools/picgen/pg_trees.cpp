@@ -138,8 +138,10 @@ void branch(cairo_t* cr, PGrng& rng, float x, float y, float ang, float len, flo
         // Side shoots on the way.
         if (depth > 1 && rng.uniform() < 0.55f) {
             float side = rng.uniform() < 0.5f ? -1.0f : 1.0f;
-            branch(cr, rng, nx, ny, ang + side * rng.range(0.4f, 0.9f), len * rng.range(0.35f, 0.6f), wd * 0.6f,
-                   depth - 1, segs);
+            // Draws are taken one per statement: argument order must not decide the picture.
+            float turn = rng.range(0.4f, 0.9f);
+            float part = rng.range(0.35f, 0.6f);
+            branch(cr, rng, nx, ny, ang + side * turn, len * part, wd * 0.6f, depth - 1, segs);
         }
         cx = nx;
         cy = ny;
