@@ -125,6 +125,7 @@ void checkScenes(const ShowRun& run, const std::vector<ShowScene>& scenes) {
         ASSERT_EQ(firstTransitionLoad + transitions.size(), expected.size());
 
         std::set<int32_t> characters;
+        uint32_t rowChanges = 0;
         for (size_t i = 0; i < expected.size(); ++i) {
             const ShowLoad& l = run.loads[scene.firstLoad + i];
             SCOPED_TRACE("load " + std::to_string(i) + " at tick " + std::to_string(l.tick));
@@ -160,6 +161,7 @@ void checkScenes(const ShowRun& run, const std::vector<ShowScene>& scenes) {
             if (want.kind == 4) {
                 EXPECT_TRUE(kind == 4 || kind == 5) << kind;
                 wideKinds.insert(kind);
+                rowChanges += kind == 4;
             } else {
                 EXPECT_EQ(kind, want.kind);
             }
@@ -202,6 +204,11 @@ void checkScenes(const ShowRun& run, const std::vector<ShowScene>& scenes) {
         if (scene.layout >= 5) {
             EXPECT_EQ(characters.size(), scene.layout == 6 ? 8u : 12u);
         }
+
+        // Scene lengths in callbacks, from its first load to the next scene's; a wide change by rows
+        // takes 20 more than one by dissolve.
+        static constexpr uint32_t kLength[10] = {563, 527, 563, 361, 325, 526, 341, 526, 599, 599};
+        EXPECT_EQ(scenes[si + 1].startTick - scene.startTick, kLength[scene.layout] + 20 * rowChanges);
 
         // Background scenes: Wait 100 after the fade-in and after each transition (which ends with a
         // Wait 2), then the fade to black (24 ticks) and black for 10 ticks and the next scene's Wait 1.
