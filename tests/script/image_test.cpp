@@ -1,0 +1,2 @@
+// image_test.cpp
+#include "sc3.h"

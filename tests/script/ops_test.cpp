@@ -1,0 +1,2 @@
+// ops_test.cpp
+#include "sc3.h"

@@ -1,0 +1,2 @@
+// thread_test.cpp
+#include "sc3.h"
