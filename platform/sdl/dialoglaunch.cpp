@@ -48,7 +48,7 @@ DialogEntry loadDialog(std::string* tried) {
 }  // namespace
 
 int DESKrunDialog(int32_t parentKind, uint64_t parent) {
-    settingsLoad();
+    settingsDialogInit();
     YKConfigDialogRequest request{settings.fullScreen == 1 ? 1 : 0, settings.enlarged == 1 ? 1 : 0, parentKind, parent};
     std::string tried;
     DialogEntry run = loadDialog(&tried);

@@ -159,3 +159,9 @@ uint32_t CLKcallbackCount() {
     std::lock_guard<std::mutex> g(clk.lock);
     return clk.callbacks;
 }
+
+void CLKresetForTest() {
+    shutdownTimer();
+    std::lock_guard<std::mutex> g(clk.lock);
+    clk.stopping = clk.holding = clk.parked = false;
+}

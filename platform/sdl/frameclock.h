@@ -20,3 +20,5 @@ void CLKpark(bool parked);
 
 // Counters for YUKIWARI_STATS.
 uint32_t CLKcallbackCount();
+// Tests: makes a shut-down clock usable again.
+void CLKresetForTest();

@@ -122,8 +122,8 @@ void closeWindow() {
         if (s.created) saverWindowProc(s.window, HOST_MSG_DESTROY, 0, 0);
         s.closed = true;
         CLKrelease();
-        std::lock_guard<std::mutex> g(SDLvideoLock());
         SDLvideoDetach();
+        std::lock_guard<std::mutex> g(SDLvideoLock());
         if (s.window) SDL_DestroyWindow(s.window);
         s.window = nullptr;
     }

@@ -1,0 +1,84 @@
+// xhelper.cpp - the desktop tests' X helper: makes a window for previews and hacks (printing its id),
+// optionally destroying it after a while, and reports the current display mode.
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+volatile sig_atomic_t stop = 0;
+void onSignal(int) { stop = 1; }
+
+int usage() {
+    std::fputs("usage: desktop_xhelper window WxH+X+Y [destroy-after-ms] | mode\n", stderr);
+    return 2;
+}
+
+// The first active CRTC's size, else the screen's.
+int mode(Display* d) {
+    int w = DisplayWidth(d, DefaultScreen(d)), h = DisplayHeight(d, DefaultScreen(d));
+    if (XRRScreenResources* res = XRRGetScreenResourcesCurrent(d, DefaultRootWindow(d))) {
+        for (int i = 0; i < res->ncrtc; ++i) {
+            XRRCrtcInfo* c = XRRGetCrtcInfo(d, res, res->crtcs[i]);
+            if (c && c->mode != None) {
+                w = static_cast<int>(c->width), h = static_cast<int>(c->height);
+                XRRFreeCrtcInfo(c);
+                break;
+            }
+            if (c) XRRFreeCrtcInfo(c);
+        }
+        XRRFreeScreenResources(res);
+    }
+    std::printf("%dx%d\n", w, h);
+    return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage();
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) {
+        std::fputs("desktop_xhelper: no display\n", stderr);
+        return 1;
+    }
+    if (std::strcmp(argv[1], "mode") == 0) return mode(d);
+    unsigned w = 0, h = 0;
+    int x = 0, y = 0;
+    if (std::strcmp(argv[1], "window") != 0 || argc < 3 || std::sscanf(argv[2], "%ux%u+%d+%d", &w, &h, &x, &y) != 4) return usage();
+    long destroyAfter = argc > 3 ? std::atol(argv[3]) : -1;
+    signal(SIGTERM, onSignal);
+    signal(SIGINT, onSignal);
+    XSetWindowAttributes a{};
+    a.background_pixel = 0xFF00FF;   // magenta until someone draws
+    a.override_redirect = True;      // placed exactly, with or without a window manager
+    a.event_mask = ExposureMask | ButtonPressMask;   // held, as a daemon's window holds it
+    Window win = XCreateWindow(d, DefaultRootWindow(d), x, y, w, h, 0, CopyFromParent, InputOutput, CopyFromParent,
+                               CWBackPixel | CWOverrideRedirect | CWEventMask, &a);
+    XStoreName(d, win, "desktop-test-host");
+    XMapRaised(d, win);
+    XSync(d, False);
+    std::printf("0x%lx %lu\n", win, win);
+    std::fflush(stdout);
+    auto start = std::chrono::steady_clock::now();
+    while (!stop) {
+        while (XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+        }
+        if (destroyAfter >= 0 &&
+            std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(destroyAfter))
+            break;
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        poll(&p, 1, 20);
+    }
+    XDestroyWindow(d, win);
+    XSync(d, False);
+    XCloseDisplay(d);
+    return 0;
+}
