@@ -53,8 +53,10 @@ inline Bytes stmt(const Bytes& expression) { return cat({{OP_STATEMENT}, express
 inline Bytes L(uint16_t label) { return {static_cast<uint8_t>(label), static_cast<uint8_t>(label >> 8)}; }
 inline Bytes B(uint8_t b) { return {b}; }
 inline Bytes op(uint8_t code, std::initializer_list<Bytes> operands = {}) {
-    Bytes out{code};
-    for (const Bytes& p : operands) out.insert(out.end(), p.begin(), p.end());
+    Bytes out;
+    out.push_back(code);
+    for (const Bytes& p : operands)
+        for (uint8_t b : p) out.push_back(b);   // byte by byte: GCC 12 misreads a range insert here
     return out;
 }
 // work[i] += 1 as a statement: the usual counter in these tests.
@@ -130,3 +132,14 @@ protected:
         return n;
     }
 };
+
+// A thread in `group` at label `label` of `slot`, with the start members, not yet run.
+inline ScriptThread* spawn(int32_t group, uint16_t label, int32_t slot = 0) {
+    ScriptThread* t = SCRallocThread(group);
+    if (!t) return nullptr;
+    t->m[MEM_slot] = slot;
+    t->m[MEM_pc] = static_cast<int32_t>(SCRlabelAddress(slot, label));
+    SCRsetStartMembers(t);
+    return t;
+}
+inline int32_t ref(const ScriptThread* t) { return static_cast<int32_t>(SCRthreadRef(t)); }
