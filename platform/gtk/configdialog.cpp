@@ -5,6 +5,7 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -68,7 +69,16 @@ GdkWindow* parentWindow(const YKConfigDialogRequest& r) {
     G_GNUC_END_IGNORE_DEPRECATIONS
 }
 
-void closeOnResponse(GtkDialog*, int, gpointer) {}
+// With YUKIWARI_DIALOG_REPORT set: how many characters of the labels no installed font could draw.
+void reportGlyphs(std::initializer_list<GtkWidget*> widgets) {
+    if (!g_getenv("YUKIWARI_DIALOG_REPORT")) return;
+    int unknown = 0;
+    for (GtkWidget* w : widgets) {
+        GtkWidget* child = gtk_bin_get_child(GTK_BIN(w));
+        if (GTK_IS_LABEL(child)) unknown += pango_layout_get_unknown_glyphs_count(gtk_label_get_layout(GTK_LABEL(child)));
+    }
+    g_printerr("yukiwari-dialog: unknown-glyphs=%d\n", unknown);
+}
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int YKconfigDialogRun(YKConfigDialogRequest* r) {
@@ -120,7 +130,6 @@ extern "C" __attribute__((visibility("default"))) int YKconfigDialogRun(YKConfig
     G_GNUC_END_IGNORE_DEPRECATIONS
     g_signal_connect_swapped(ok, "clicked", G_CALLBACK(+[](GtkDialog* d) { gtk_dialog_response(d, GTK_RESPONSE_OK); }), dialog);
     g_signal_connect_swapped(cancel, "clicked", G_CALLBACK(+[](GtkDialog* d) { gtk_dialog_response(d, GTK_RESPONSE_CANCEL); }), dialog);
-    g_signal_connect(dialog, "response", G_CALLBACK(closeOnResponse), nullptr);
     gtk_widget_set_can_default(ok, TRUE);
     gtk_widget_show_all(dialog);
     gtk_widget_grab_default(ok);
@@ -131,6 +140,7 @@ extern "C" __attribute__((visibility("default"))) int YKconfigDialogRun(YKConfig
         gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
     }
 
+    reportGlyphs({ok, cancel, fullScreen, enlarged});
     int response = gtk_dialog_run(GTK_DIALOG(dialog));
     int result = 0;
     if (response == GTK_RESPONSE_OK) {

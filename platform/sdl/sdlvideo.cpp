@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -29,6 +31,7 @@ struct VideoState {
     int pendingCount = 0;
     bool presentedThisTick = false;
     uint32_t presents = 0;
+    uint64_t presentNs = 0;             // processor time spent copying into the window and putting it on screen
     int32_t overrideFullScreen = -1, overrideEnlarged = -1;
     SDLshellHooks hooks{};
 };
@@ -111,6 +114,15 @@ void written(const Rect& r) {
     if (r.w <= 0 || r.h <= 0) return;
     convertShadow(r);
     v.presentedThisTick = true;
+    // Runs come row after row: a run under one of the same span joins it, one put instead of two.
+    if (v.pendingCount > 0 && v.pendingCount <= kPendingRects) {
+        SDL_Rect& last = v.pending[v.pendingCount - 1];
+        if (last.x == r.x && last.w == r.w && last.y + last.h == r.y) {
+            last.h += r.h;
+            if (!CLKonClockThread()) flushLocked();
+            return;
+        }
+    }
     if (v.pendingCount < kPendingRects) v.pending[v.pendingCount] = SDL_Rect{r.x, r.y, r.w, r.h};
     ++v.pendingCount;
     if (!CLKonClockThread()) flushLocked();
@@ -193,8 +205,22 @@ void windowRelease() {
     vs().pendingCount = 0;
 }
 
+// Processor time of the calling thread: what presenting costs, without the wait for the server.
+int64_t threadCpuNs() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// Adds the time from its making to its end to the presentation total (lock held throughout).
+struct PresentTimer {
+    int64_t start = threadCpuNs();
+    ~PresentTimer() { vs().presentNs += static_cast<uint64_t>(threadCpuNs() - start); }
+};
+
 int windowCopy(const Surface* back, Rect r, int32_t wx, int32_t wy) {
     std::lock_guard<std::mutex> g(vs().lock);
+    PresentTimer timer;
     BLTtarget t;
     if (!target(&t)) return 0;
     written(BLTcopy(t, back, r, wx, wy));
@@ -204,6 +230,7 @@ int windowCopy(const Surface* back, Rect r, int32_t wx, int32_t wy) {
 // Stretches follow the window: the size measured at start maps onto the window's size now.
 int windowStretch(const Surface* back, int32_t width, int32_t height) {
     std::lock_guard<std::mutex> g(vs().lock);
+    PresentTimer timer;
     BLTtarget t;
     if (!target(&t)) return 0;
     written(BLTstretch(t, back, width, height));
@@ -300,6 +327,7 @@ void SDLvideoExposed() {
 
 void SDLvideoFlush() {
     std::lock_guard<std::mutex> g(vs().lock);
+    PresentTimer timer;
     flushLocked();
     if (vs().presentedThisTick) ++vs().presents;
     vs().presentedThisTick = false;
@@ -315,4 +343,9 @@ void SDLvideoSetShellHooks(const SDLshellHooks& hooks) { vs().hooks = hooks; }
 uint32_t SDLvideoPresentCount() {
     std::lock_guard<std::mutex> g(vs().lock);
     return vs().presents;
+}
+
+uint64_t SDLvideoPresentNs() {
+    std::lock_guard<std::mutex> g(vs().lock);
+    return vs().presentNs;
 }

@@ -31,5 +31,6 @@ struct SDLshellHooks {
 };
 void SDLvideoSetShellHooks(const SDLshellHooks& hooks);
 
-// Ticks that presented something, for YUKIWARI_STATS.
+// Ticks that presented something, and the time presentation took, for YUKIWARI_STATS.
 uint32_t SDLvideoPresentCount();
+uint64_t SDLvideoPresentNs();

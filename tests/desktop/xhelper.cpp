@@ -1,12 +1,15 @@
 // xhelper.cpp - the desktop tests' X helper: makes a window for previews and hacks (printing its id),
-// optionally destroying it after a while, and reports the current display mode.
+// optionally destroying it after a while, reports the current display mode, and measures a region
+// of the screen.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +19,7 @@ volatile sig_atomic_t stop = 0;
 void onSignal(int) { stop = 1; }
 
 int usage() {
-    std::fputs("usage: desktop_xhelper window WxH+X+Y [destroy-after-ms] | mode\n", stderr);
+    std::fputs("usage: desktop_xhelper window WxH+X+Y [destroy-after-ms] | mode | region WxH+X+Y\n", stderr);
     return 2;
 }
 
@@ -38,6 +41,35 @@ int mode(Display* d) {
     std::printf("%dx%d\n", w, h);
     return 0;
 }
+
+// A region of the root window: how many pixels are not black, are the helper's magenta, are dark
+// (text on a light dialog), and a hash of all of them.
+int region(Display* d, const char* geometry) {
+    unsigned w = 0, h = 0;
+    int x = 0, y = 0;
+    if (std::sscanf(geometry, "%ux%u+%d+%d", &w, &h, &x, &y) != 4 || w == 0 || h == 0) return usage();
+    XImage* im = XGetImage(d, DefaultRootWindow(d), x, y, w, h, AllPlanes, ZPixmap);
+    if (!im) {
+        std::fputs("desktop_xhelper: cannot read the region\n", stderr);
+        return 1;
+    }
+    unsigned long nonblack = 0, magenta = 0, dark = 0;
+    uint64_t hash = 1469598103934665603ull;
+    for (unsigned j = 0; j < h; ++j) {
+        for (unsigned i = 0; i < w; ++i) {
+            unsigned long p = XGetPixel(im, static_cast<int>(i), static_cast<int>(j)) & 0xFFFFFF;
+            unsigned r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+            if (p != 0) ++nonblack;
+            if (p == 0xFF00FF) ++magenta;
+            if (r * 3 + g * 6 + b < 96 * 10) ++dark;
+            hash = (hash ^ p) * 1099511628211ull;
+        }
+    }
+    XDestroyImage(im);
+    std::printf("nonblack=%lu magenta=%lu dark=%lu total=%lu hash=%016llx\n", nonblack, magenta, dark,
+                static_cast<unsigned long>(w) * h, static_cast<unsigned long long>(hash));
+    return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,6 +80,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (std::strcmp(argv[1], "mode") == 0) return mode(d);
+    if (std::strcmp(argv[1], "region") == 0 && argc > 2) return region(d, argv[2]);
     unsigned w = 0, h = 0;
     int x = 0, y = 0;
     if (std::strcmp(argv[1], "window") != 0 || argc < 3 || std::sscanf(argv[2], "%ux%u+%d+%d", &w, &h, &x, &y) != 4) return usage();
