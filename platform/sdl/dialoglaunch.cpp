@@ -15,6 +15,7 @@
 
 #ifndef YUKIWARI_DIALOG_DIR
 #define YUKIWARI_DIALOG_DIR ""
+#define YUKIWARI_DIALOG_RELDIR "../lib/yukiwari"
 #endif
 
 namespace {
@@ -30,7 +31,7 @@ DialogEntry loadDialog(std::string* tried) {
     }
     const std::string candidates[] = {
         dir + "/" + YK_DIALOG_MODULE,
-        dir + "/../lib/yukiwari/" + YK_DIALOG_MODULE,
+        dir + "/" YUKIWARI_DIALOG_RELDIR "/" + YK_DIALOG_MODULE,
         std::string(YUKIWARI_DIALOG_DIR) + "/" + YK_DIALOG_MODULE,
     };
     for (const std::string& path : candidates) {

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "host/hoststate.h"
 #include "host/lifecycle.h"
 #include "platform/sdl/closerules.h"
 #include "platform/sdl/frameclock.h"
@@ -108,8 +109,9 @@ void printStats() {
     uint32_t presents = SDLvideoPresentCount();
     double seconds = ms / 1000.0;
     double presentMs = presents ? static_cast<double>(SDLvideoPresentNs()) / 1e6 / presents : 0.0;
-    std::fprintf(stderr, "yukiwari-stats: seconds=%.2f callbacks=%u presents=%u fps=%.1f present-ms=%.3f\n", seconds,
-                 CLKcallbackCount(), presents, seconds > 0 ? presents / seconds : 0.0, presentMs);
+    std::fprintf(stderr, "yukiwari-stats: seconds=%.2f callbacks=%u drawn=%u presents=%u fps=%.1f present-ms=%.3f\n",
+                 seconds, CLKcallbackCount(), frameClock.drawnFrames.load(), presents,
+                 seconds > 0 ? presents / seconds : 0.0, presentMs);
 }
 
 // Destroys the window the way a close request does: the shell's quit request, the destruction
