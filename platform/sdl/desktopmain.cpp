@@ -40,9 +40,12 @@ int desktopMain(int argc, char** argv) {
     uint64_t parsed = 0;
     if (DESKswitchArgument(o.shellText, &parsed)) window = parsed, hasWindow = true;   // also 0x... ids
     switch (c.mode) {
-    case SHELL_DIALOG:
-        if (o.shellText.empty()) return DESKrunDialog(0, 0);
-        return DESKrunDialog(hasWindow ? 1 : 2, window);
+    case SHELL_DIALOG: {
+        // No switch: no parent. C: the window n when it is one, else the foreground window.
+        size_t at = o.shellText.find_first_not_of(" -/");
+        bool switchC = at != std::string::npos && (o.shellText[at] == 'c' || o.shellText[at] == 'C');
+        return DESKrunDialog(switchC ? (hasWindow ? 1 : 2) : 0, window);
+    }
     case SHELL_SAVER:
         return SDLrunSaver();
     case SHELL_PREVIEW:

@@ -302,6 +302,10 @@ int SDLrunSaver() {
 }
 
 int SDLrunForeign(uint64_t xid) {
+    if (xid == 0 && X11rootWindow() == 0) {
+        std::fprintf(stderr, "yukiwari: cannot open the display\n");
+        return 1;
+    }
     if (!X11windowExists(xid)) {
         std::fprintf(stderr, "yukiwari: no window 0x%llx\n", static_cast<unsigned long long>(xid));
         return -1;

@@ -60,7 +60,10 @@ void refreshSurface() {
         return;
     }
     const SDL_PixelFormat* f = v.surface->format;
-    v.nativeFormat = f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000u && f->Gmask == 0x0000FF00u && f->Bmask == 0x000000FFu;
+    // A window with an alpha channel (a 32-bit visual) goes through the conversion, which makes it
+    // opaque: the back buffer's fourth byte is picture alpha, not window transparency.
+    v.nativeFormat = f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000u && f->Gmask == 0x0000FF00u && f->Bmask == 0x000000FFu &&
+                     f->Amask == 0;
     if (v.nativeFormat) v.shadow.clear();
     else v.shadow.assign(static_cast<size_t>(v.surface->w) * static_cast<size_t>(v.surface->h), 0);
 }

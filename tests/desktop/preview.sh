@@ -21,11 +21,12 @@ covered() {   # the whole window drawn: no background left, picture everywhere
     until_region "$1" magenta -eq 0 5 && until_region "$1" nonblack -gt $(($2 * 9 / 10)) 2
 }
 
-host 320x240+100+100 3000
+host 320x240+100+100 --resize-after 2000 400x300 --destroy-after 4000
 start --settings "$ini" /p "$dec"
 check "/p draws into the window" covered 320x240+100+100 76800
 check "... and only there" test "$(region 100x240+0+100 nonblack)$(region 320x100+100+0 nonblack)" = 00
 check "... stretched: its corners are drawn" test "$(region 4x4+100+100 magenta)$(region 4x4+416+336 magenta)" = 00
+check "... and follows the window when it grows" covered 400x300+100+100 120000
 check "the preview ends cleanly with its host window" finished "$pid" 6
 check "... with exit status 0" test "${status:-x}" = 0
 

@@ -1,5 +1,5 @@
 // xhelper.cpp - the desktop tests' X helper: makes a window for previews and hacks (printing its id),
-// optionally destroying it after a while, reports the current display mode, and measures a region
+// optionally resizing or destroying it after a while, reports the current display mode, and measures a region
 // of the screen.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -19,7 +19,8 @@ volatile sig_atomic_t stop = 0;
 void onSignal(int) { stop = 1; }
 
 int usage() {
-    std::fputs("usage: desktop_xhelper window WxH+X+Y [destroy-after-ms] | mode | region WxH+X+Y\n", stderr);
+    std::fputs("usage: desktop_xhelper window WxH+X+Y [--destroy-after MS] [--resize-after MS WxH]\n"
+               "       desktop_xhelper mode | region WxH+X+Y\n", stderr);
     return 2;
 }
 
@@ -84,7 +85,14 @@ int main(int argc, char** argv) {
     unsigned w = 0, h = 0;
     int x = 0, y = 0;
     if (std::strcmp(argv[1], "window") != 0 || argc < 3 || std::sscanf(argv[2], "%ux%u+%d+%d", &w, &h, &x, &y) != 4) return usage();
-    long destroyAfter = argc > 3 ? std::atol(argv[3]) : -1;
+    long destroyAfter = -1, resizeAfter = -1;
+    unsigned rw = 0, rh = 0;
+    for (int i = 3; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--destroy-after") == 0 && i + 1 < argc) destroyAfter = std::atol(argv[++i]);
+        else if (std::strcmp(argv[i], "--resize-after") == 0 && i + 2 < argc && std::sscanf(argv[i + 2], "%ux%u", &rw, &rh) == 2)
+            resizeAfter = std::atol(argv[i + 1]), i += 2;
+        else return usage();
+    }
     signal(SIGTERM, onSignal);
     signal(SIGINT, onSignal);
     XSetWindowAttributes a{};
@@ -104,9 +112,13 @@ int main(int argc, char** argv) {
             XEvent e;
             XNextEvent(d, &e);
         }
-        if (destroyAfter >= 0 &&
-            std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(destroyAfter))
-            break;
+        auto since = std::chrono::steady_clock::now() - start;
+        if (destroyAfter >= 0 && since >= std::chrono::milliseconds(destroyAfter)) break;
+        if (resizeAfter >= 0 && since >= std::chrono::milliseconds(resizeAfter)) {
+            XResizeWindow(d, win, rw, rh);
+            XFlush(d);
+            resizeAfter = -1;
+        }
         pollfd p{ConnectionNumber(d), POLLIN, 0};
         poll(&p, 1, 20);
     }
