@@ -13,6 +13,11 @@ bool SCRyieldFlag;
 bool SCRfault;
 
 namespace {
+// Set by SCRstopThread: the slice ends as a fault, so the anime step can tell bad bytes apart.
+constinit bool stopped = false;
+}  // namespace
+
+namespace {
 // Every opcode with behaviour gets its handler; the rest fall to SCRopNoBehaviour.
 struct HandlerTable {
     SCRhandler h[OP_COUNT];
@@ -121,6 +126,7 @@ SliceEnd slice(ScriptThread* t) {
             SCRstopThread(t, "SCRrunThread : Truncated instruction\n");
             return SLICE_FAULT;
         }
+        if (stopped) return SLICE_FAULT;
         if (SCRyieldFlag) return SLICE_YIELD;
     }
     // A slice without a yielding instruction would never give control back to the host.
@@ -131,9 +137,9 @@ SliceEnd slice(ScriptThread* t) {
 
 SliceEnd SCRrunThread(ScriptThread* t) {
     SCRyieldFlag = false;
-    SCRfault = false;
+    SCRfault = stopped = false;
     SliceEnd e = slice(t);
-    SCRfault = false;   // a child's fault must not end the parent that created it
+    SCRfault = stopped = false;   // a child's fault must not end the parent that created it
     return e;
 }
 
@@ -141,6 +147,7 @@ void SCRstopThread(ScriptThread* t, const char* line) {
     PLTdebugOutput(line);
     t->m[MEM_flags] |= static_cast<int32_t>(THR_ENDED);
     SCRyieldFlag = true;
+    stopped = true;
 }
 
 uint8_t SCRfetchByte(ScriptThread* t) {
