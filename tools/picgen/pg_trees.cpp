@@ -218,4 +218,10 @@ void PGbirch(PGimage& img, float x, float baseY, float height, float width, PGrg
         PGrgb c = PGmix(PGscale(bark, 1.05f - side * 0.25f), dark, dashes);
         return PGwith(PGmix(c, fog, fogAmount));
     });
+    // A crown of fine dark twigs, which reads as a purple haze from afar.
+    if (height < 420.0f) {
+        PGbareTreeParams crown{x + lean * 0.55f, baseY - height * 0.55f, height * 0.75f, 1.0f, width * 0.35f,
+                               PGmix(PGmix(dark, PGhex(0x6A4A58), 0.5f), fog, fogAmount), PGhex(0xFFFFFF), 0.0f, seed + 77};
+        PGbareTree(img, crown);
+    }
 }
