@@ -8,7 +8,7 @@
 namespace {
 // Limits and command costs (in payload bytes) of one code. The parse minimises the payload size:
 // a backward pass computes, for every position, the cheapest coding of the rest of the block from
-// literal runs, fills, repeated patterns and back-references found through a hash chain.
+// literal runs, fills, repeated patterns and back-references found through hash buckets.
 struct ByteCode {
     using Unit = uint8_t;
     static constexpr uint32_t unitBytes = 1;
