@@ -69,16 +69,18 @@ bool advancePeriods(Periods& state, const Unit* ahead, Unit u) {
     std::memcpy(state.ext, e, sizeof e);
     return hit != 0;
 }
-constexpr uint32_t BUCKET_BITS = 12, BUCKET_SLOT_BITS = 5, BUCKET_SLOTS = 1u << BUCKET_SLOT_BITS;
+// Hash buckets: up to 2^12 of them (fewer for short blocks, which a table sized for pictures would
+// only slow down), each holding the last 32 positions with that hash.
+constexpr uint32_t BUCKET_BITS_MAX = 12, BUCKET_BITS_MIN = 6, BUCKET_SLOT_BITS = 5, BUCKET_SLOTS = 1u << BUCKET_SLOT_BITS;
 
 template <class Code>
-uint32_t hashAt(const typename Code::Unit* d, uint32_t i) {
+uint32_t hashAt(const typename Code::Unit* d, uint32_t i, uint32_t bits) {
     uint32_t v;
     if constexpr (Code::unitBytes == 1)
         v = uint32_t(d[i]) | uint32_t(d[i + 1]) << 8 | uint32_t(d[i + 2]) << 16;
     else
         v = uint32_t(d[i]) | uint32_t(d[i + 1]) << 16;
-    return (v * 2654435761u) >> (32 - BUCKET_BITS);
+    return (v * 2654435761u) >> (32 - bits);
 }
 
 // Units in which a and b agree from the start, up to limit; eight bytes at a time.
@@ -108,9 +110,10 @@ template <class Code>
 void findMatches(const typename Code::Unit* d, uint32_t m, std::vector<uint8_t>& len, std::vector<uint16_t>& dist) {
     len.assign(m, 0);
     dist.assign(m, 0);
-    std::vector<uint32_t> slots(size_t(1) << BUCKET_BITS << BUCKET_SLOT_BITS, 0), count(size_t(1) << BUCKET_BITS, 0);
+    const uint32_t bits = std::clamp<uint32_t>(uint32_t(std::bit_width(m)), BUCKET_BITS_MIN + 3, BUCKET_BITS_MAX + 3) - 3;
+    std::vector<uint32_t> slots(size_t(1) << bits << BUCKET_SLOT_BITS, 0), count(size_t(1) << bits, 0);
     for (uint32_t i = 0; i + Code::hashUnits <= m; ++i) {
-        const uint32_t h = hashAt<Code>(d, i);
+        const uint32_t h = hashAt<Code>(d, i, bits);
         uint32_t* bucket = slots.data() + (size_t(h) << BUCKET_SLOT_BITS);
         const uint32_t filled = count[h];
         const uint32_t limit = std::min<uint32_t>(Code::matchMax, m - i);
