@@ -111,7 +111,7 @@ void printStats() {
     double presentMs = presents ? static_cast<double>(SDLvideoPresentNs()) / 1e6 / presents : 0.0;
     std::fprintf(stderr, "yukiwari-stats: seconds=%.2f callbacks=%u drawn=%u presents=%u fps=%.1f present-ms=%.3f\n",
                  seconds, CLKcallbackCount(), frameClock.drawnFrames.load(), presents,
-                 seconds > 0 ? presents / seconds : 0.0, presentMs);
+                 seconds > 0 ? frameClock.drawnFrames.load() / seconds : 0.0, presentMs);
 }
 
 // Destroys the window the way a close request does: the shell's quit request, the destruction

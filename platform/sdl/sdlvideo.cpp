@@ -26,7 +26,7 @@ struct VideoState {
     std::vector<uint32_t> shadow;       // stands in for the window surface in other formats
     int32_t measuredWidth = 0, measuredHeight = 0;
     int32_t logicalWidth = 0, logicalHeight = 0;
-    bool measured = false, held = false, fullScreenMode = false;
+    bool held = false, fullScreenMode = false;
     SDL_Rect pending[kPendingRects];
     int pendingCount = 0;
     bool presentedThisTick = false;
@@ -265,7 +265,6 @@ void windowMeasure(int32_t* width, int32_t* height) {
     *width = w, *height = h;
     v.measuredWidth = w, v.measuredHeight = h;
     if (!v.fullScreenMode) v.logicalWidth = w, v.logicalHeight = h;
-    v.measured = true;
 }
 
 void windowClose(int32_t code) {
