@@ -160,6 +160,12 @@ void windowClose(int32_t) {
 void afterTick() {
     SDLvideoFlush();
     wakeMain();   // events read while presenting sit in Xlib's queue: let the loop look
+    // From the tenth callback on the mouse counts: tests wait for this line before they move it.
+    static bool told = false;
+    if (!told && frameClock.tickCount >= 10 && std::getenv("YUKIWARI_STATS")) {
+        told = true;
+        std::fputs("yukiwari-stats: mouse-ready\n", stderr);
+    }
 }
 
 uint32_t buttonMessage(uint8_t button) {

@@ -33,9 +33,18 @@ check "a key press ends the saver" finished "$pid" 3
 check "... with exit status 0" test "${status:-x}" = 0
 
 # The mouse: the first movement is the reference, 3 pixels away it stays, 6 pixels away it ends.
+# The mouse is ignored until the tenth clock callback: the program says when that has begun.
+mouse_ready() {
+    local i
+    for ((i = 0; i < 200; i++)); do
+        grep -q mouse-ready "$TMP/err.last" && return 0
+        sleep 0.05
+    done
+    return 1
+}
 xdotool mousemove 683 384
-start --settings "$ini" /s
-until_region 640x480+363+144 nonblack -gt 150000 10 >/dev/null
+YUKIWARI_STATS=1 start --settings "$ini" /s
+check "the saver takes the mouse from its tenth callback on" mouse_ready
 xdotool mousemove 684 384
 sleep 0.2
 xdotool mousemove 686 384
