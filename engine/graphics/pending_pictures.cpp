@@ -25,4 +25,3 @@ void WGLbltAlpha(int32_t, Rect, int32_t, int32_t, int32_t) {}
 void WGLbltAlphaScaled(int32_t, Rect, int32_t, int32_t, int32_t, uint32_t) {}
 void WGLbltWaveColumns(int32_t, Rect, int32_t, int32_t, int32_t, const WaveParams&) {}
 void WGLbltWaveRows(int32_t, Rect, int32_t, int32_t, int32_t, const WaveParams&) {}
-std::vector<uint8_t> GCPpack(const uint8_t*, uint32_t, int) { return {}; }
