@@ -288,4 +288,24 @@ TEST_F(Waves, ClipEdgesAllZeroDrawNothingAndWildEdgesStayInsideTheBuffer) {
     EXPECT_GT(drawnCount(), 0);
 }
 
+TEST_F(Waves, CellAboveItsSurfaceKeepsThePhaseOfTheLinesLeft) {
+    WGLmarkDrawRect(nullptr);
+    const Rect cells[] = {{0, -10, 60, 60}, {0, 0, 60, 50}};
+    ASSERT_EQ(WGLsetCellLayout(0, CellLayout{CELL_TABLE, 0, 0, reinterpret_cast<const uint8_t*>(cells), 2}), 1);
+    ScriptThread hanging = wave(SPR_WAVE_ROWS);
+    hanging.m[MEM_cell] = cellOf(0, 0);
+    hanging.m[MEM_waveSkip] = 0;
+    compose({&hanging});
+    const std::vector<uint32_t> got = pixelsOf(SURF_BACK);
+    // The ten rows above the surface are dropped; the rest sit where and as they would have.
+    setPixels(SURF_BACK, std::vector<uint32_t>(640 * 480, 0));
+    ScriptThread inside = hanging;
+    inside.m[MEM_cell] = cellOf(0, 1);
+    inside.m[MEM_y] += 10;
+    inside.m[MEM_wavePhase] += 10 * inside.m[MEM_waveStep];
+    compose({&inside});
+    EXPECT_EQ(got, pixelsOf(SURF_BACK));
+    EXPECT_GT(drawnCount(), 0);
+}
+
 }  // namespace

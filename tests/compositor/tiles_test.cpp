@@ -65,7 +65,7 @@ protected:
 TEST_F(ChangeDetection, NewSpriteMarksOnlyItsNewRectangle) {
     ScriptThread t = makeSprite(cellOf(0), 40, 0);
     WGLcheckSprite(&t);
-    EXPECT_EQ(markedCount(drawTiles), 6);   // columns 1-2, rows 0-1
+    EXPECT_EQ(markedCount(drawTiles), 4);   // columns 1-2, rows 0-1
     EXPECT_TRUE(tile(drawTiles, 1, 0) && tile(drawTiles, 2, 1));
     EXPECT_EQ(t.m[MEM_shadowX], 40);
     EXPECT_EQ(t.m[MEM_shadowCell], cellOf(0));
