@@ -5,7 +5,6 @@
 
 #include <cstdio>
 
-#include "host/fileio.h"
 #include "host/hoststate.h"
 #include "host/settings.h"
 
@@ -18,27 +17,13 @@ HINSTANCE dialogInstance = nullptr;
 
 void initialise(HWND dialog) {
     host.instance = dialogInstance;
-    settingsLoad();
-    // The dialog shows the file as it is: the number is not clamped here.
-    int32_t full = 1, extra = 1, enlarged = 0, number = 30;
-    if (fileExists(settings.settingsPath)) {
-        uint32_t size = 0;
-        if (uint8_t* bytes = fileReadAll(settings.settingsPath, &size)) {
-            // A file shorter than three bytes reads as if padded with zero bytes.
-            auto at = [&](uint32_t i) { return static_cast<int32_t>(i < size ? bytes[i] : 0); };
-            full = at(0) - 48;
-            extra = at(1) - 48;
-            enlarged = at(2) - 48;
-            number = size > 3 ? readDecimal(reinterpret_cast<const char*>(bytes) + 3) : 0;
-            fileFree(bytes);
-        }
-    }
-    CheckDlgButton(dialog, kFullScreen, static_cast<UINT>(full));
-    CheckDlgButton(dialog, kExtra, static_cast<UINT>(extra));
-    CheckDlgButton(dialog, kEnlarged, static_cast<UINT>(enlarged));
+    settingsDialogInit();   // the file as it is (the number unclamped), or the defaults
+    CheckDlgButton(dialog, kFullScreen, static_cast<UINT>(settings.fullScreen));
+    CheckDlgButton(dialog, kExtra, static_cast<UINT>(settings.extraFlag));
+    CheckDlgButton(dialog, kEnlarged, static_cast<UINT>(settings.enlarged));
     SendDlgItemMessageA(dialog, kNumberRange, kSetRange, 0, MAKELONG(1000, 10));
     char text[16];
-    std::snprintf(text, sizeof text, "%d", static_cast<int>(number));
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(settings.scriptParam));
     SendDlgItemMessageA(dialog, kNumber, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
 }
 

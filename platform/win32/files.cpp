@@ -84,3 +84,28 @@ int PLTmodulePath(char* out, size_t capacity) {
 }
 
 int PLTsetCurrentDir(const char* path) { return path && SetCurrentDirectoryA(path) ? 1 : 0; }
+
+// Settings stay beside the program on Windows: there is no per-user directory.
+int PLTuserConfigDir(char* out, size_t capacity) {
+    if (capacity) out[0] = 0;
+    return 0;
+}
+
+int PLTmakeDirs(const char* path) {
+    if (!path || !*path) return 0;
+    char buffer[MAX_PATH + 1];
+    size_t n = std::strlen(path);
+    if (n > MAX_PATH) return 0;
+    std::memcpy(buffer, path, n + 1);
+    // Each parent in turn, from the top; a drive ("C:") or a share needs no creating.
+    for (size_t i = 1; i <= n; ++i) {
+        if (buffer[i] != '\\' && buffer[i] != '/' && buffer[i] != 0) continue;
+        if (buffer[i - 1] == ':' || buffer[i - 1] == '\\' || buffer[i - 1] == '/') continue;
+        char saved = buffer[i];
+        buffer[i] = 0;
+        CreateDirectoryA(buffer, nullptr);
+        buffer[i] = saved;
+    }
+    DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
+}

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "host/hoststate.h"
+#include "host/lifecycle.h"
 #include "host/shell.h"
 #include "platform/win32/saverwindow.h"
 
@@ -59,6 +60,7 @@ int W32shellMain(void* instanceHandle, const char* commandLine) {
     const char* text = commandLine ? commandLine : "";
     platformVideo = W32video();
     platformTimer = W32timer();
+    shellInstance = instance;   // the lifecycle and the dialog copy it into host.instance
     host.instance = instance;
 
     ShellCommand command = shellParseCommandLine(text);
