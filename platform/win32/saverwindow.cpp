@@ -24,6 +24,12 @@ bool closeRulesApply() { return saverMode && !W32promptShowing(); }
 
 LRESULT CALLBACK saverProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
+    case WM_NCCREATE:
+        W32setShellWindow(window);
+        break;
+    case WM_NCDESTROY:
+        W32setShellWindow(nullptr);
+        break;
     case WM_CREATE:
         // No input method in front of the show.
         if (saverMode) savedInputContext = ImmAssociateContext(window, nullptr);

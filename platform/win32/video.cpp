@@ -15,6 +15,9 @@ HWND contextWindow = nullptr;
 HPALETTE palette = nullptr, previousPalette = nullptr;
 std::atomic<bool> prompting{false};
 
+HWND shellWindow = nullptr;
+// The prompt and the close request go to the lifecycle's window, which is empty before its start
+// has recorded it; everything else to the window the shell made.
 HWND saverWindow() { return static_cast<HWND>(host.saverWindow); }
 
 // GDI's row length for a DIB, which equals the surface's own row rule for every depth it knows.
@@ -146,7 +149,7 @@ void paletteRelease() {
 
 int windowAcquire() {
     if (windowContext) return 1;
-    contextWindow = saverWindow();
+    contextWindow = shellWindow;
     windowContext = GetDC(contextWindow);
     if (!windowContext) return 0;
     // Shrinking drops or repeats whole pixels instead of AND-ing neighbours together (the default).
@@ -175,14 +178,14 @@ int windowStretch(const Surface* back, int32_t width, int32_t height) {
 }
 
 void windowRaise() {
-    if (saverWindow()) BringWindowToTop(saverWindow());
+    if (shellWindow) BringWindowToTop(shellWindow);
 }
 void windowShow() {
-    if (saverWindow()) ShowWindow(saverWindow(), SW_SHOWNORMAL);
+    if (shellWindow) ShowWindow(shellWindow, SW_SHOWNORMAL);
 }
 void windowMeasure(int32_t* width, int32_t* height) {
     RECT r{};
-    if (saverWindow()) GetWindowRect(saverWindow(), &r);
+    if (shellWindow) GetWindowRect(shellWindow, &r);
     *width = r.right - r.left;
     *height = r.bottom - r.top;
 }
@@ -207,4 +210,5 @@ constexpr PlatformVideo win32Video = {
 }  // namespace
 
 const PlatformVideo* W32video() { return &win32Video; }
+void W32setShellWindow(void* window) { shellWindow = static_cast<HWND>(window); }
 bool W32promptShowing() { return prompting.load(); }

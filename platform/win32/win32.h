@@ -16,5 +16,9 @@ int W32shellMain(void* instance, const char* commandLine);
 // so that the frame that asked is not torn down under it.
 bool W32promptShowing();
 
+// The window the shell is creating or running (saver or preview), known from its first message on:
+// the lifecycle raises, measures and draws into it before it records it as its own.
+void W32setShellWindow(void* window);
+
 // The configuration dialog: dialog 2003, modal, owned by `parent` (may be null). Returns its result.
 intptr_t W32runConfigDialog(void* instance, void* parent);

@@ -9,9 +9,9 @@ wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d yk /f >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v yk /d 1024x768 /f >/dev/null 2>&1
 trap 'wine reg delete "HKCU\Software\Wine\Explorer" /v Desktop /f >/dev/null 2>&1' EXIT
 
-# A window of another program keeps the desktop open after the saver has gone.
-wine notepad >/dev/null 2>&1 &
-keeper=$!
+# A minimised window of another program keeps the desktop open after the saver has gone. It keeps
+# the keyboard focus too, so a button press ends the saver here.
+wine start /min notepad >/dev/null 2>&1
 desk=$(find_window 'yk - Wine desktop' 20) || { fail "no virtual desktop"; finish; }
 size() { xdotool getwindowgeometry "$desk" | sed -n 's/.*Geometry: //p'; }
 [[ $(size) == 1024x768 ]] && ok "the desktop starts at 1024x768" || fail "the desktop starts at $(size)"
@@ -25,7 +25,7 @@ sleep 2
 shot "$SHOTS/fullscreen.png" 640x480+0+0
 c=$(colours "$SHOTS/fullscreen.png")
 ((c > 16)) && ok "the show is drawn in 640x480 ($c colours)" || fail "the 640x480 screen shows $c colours"
-xdotool key Escape
+xdotool click 1
 if wait_exit $pid 10; then
   [[ $EXITED == 1 ]] && ok "the saver ends with 1" || fail "the saver ended with $EXITED"
 else
@@ -33,5 +33,4 @@ else
 fi
 for ((i = 0; i < 50; i++)); do mode=$(size); [[ $mode == 1024x768 ]] && break; sleep 0.1; done
 [[ $mode == 1024x768 ]] && ok "the display mode is restored to 1024x768" || fail "the display is left at $mode"
-stop $keeper
 finish

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "host/hoststate.h"
 #include "platform/debug.h"
 #include "platform/files.h"
 #include "platform/resources.h"
@@ -113,7 +112,7 @@ void windowCopies() {
     HWND w = CreateWindowExA(WS_EX_TOPMOST, wc.lpszClassName, "backend check", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100,
                              nullptr, nullptr, wc.hInstance, nullptr);
     pump(300);
-    host.saverWindow = w;
+    W32setShellWindow(w);
     int32_t ww = 0, wh = 0;
     video->windowMeasure(&ww, &wh);
     check(ww == 200 && wh == 100, "window measure gives the outer size", std::to_string(ww) + "x" + std::to_string(wh));
@@ -133,7 +132,7 @@ void windowCopies() {
     check(ok && sl == RGB(255, 0, 0) && sr == RGB(0, 0, 255), "stretch covers the window rectangle", hex(sl) + " " + hex(sr));
     ReleaseDC(w, dc);
     video->windowRelease();
-    host.saverWindow = nullptr;
+    W32setShellWindow(nullptr);
     DestroyWindow(w);
 }
 
