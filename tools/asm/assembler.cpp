@@ -86,7 +86,6 @@ struct Assembler {
             ++pos;
             d.placed = true;
             d.bodyPos = static_cast<uint32_t>(body.size());
-            if (n == 0 && !body.empty()) throw AsmError("label 0 must come before any code or data");
         } else if (isPunct(t[pos], "=")) {
             ++pos;
             if (n == 0) throw AsmError("label 0 must mark the start of the code, not an explicit offset");

@@ -61,6 +61,7 @@ struct Parser {
     size_t pos;
     const LabelLookup& labels;
     ExprTree tree;
+    int depth = 0;
 
     const Token& peek() const { return t[pos]; }
     bool isPunct(const char* p) const { return t[pos].kind == TokKind::Punct && t[pos].text == p; }
@@ -100,6 +101,14 @@ struct Parser {
     int expression() { return binaryLevel(0); }
 
     int unary() {
+        // Far beyond what one-byte priorities encode; stops runaway recursion on hostile lines.
+        struct Guard {
+            int& d;
+            explicit Guard(int& x) : d(x) {
+                if (++d > 2000) throw AsmError("expression nested too deeply: its priorities do not fit in one byte");
+            }
+            ~Guard() { --d; }
+        } guard(depth);
         if (isPunct("-")) {
             ++pos;
             int a = unary();
