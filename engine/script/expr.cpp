@@ -180,9 +180,12 @@ bool pass(ScriptThread* t, int first, int last) {
     if (m == 0) return false;
     int w = first, r = first;
     while (r < n && w <= last) {
-        const ScriptToken tok = T[r];
-        Kind k = tok.code < 128 ? kinds.k[tok.code] : K_NONE;
-        if (tok.priority == m && k != K_NONE) {
+        // Fields are read one by one: the tokens were just written field by field, and a whole
+        // record load right after byte stores stalls.
+        const uint8_t code = T[r].code;
+        Kind k = code < 128 ? kinds.k[code] : K_NONE;
+        if (T[r].priority == m && k != K_NONE) {
+            const ScriptToken tok{0, m, code};
             // An operator without its operands is left alone; the expression is then malformed.
             if (k == K_INFIX && w >= 1 && r + 1 < n) {
                 T[w - 1].value = infix(tok.code, T[w - 1].value, T[r + 1].value);
@@ -201,9 +204,13 @@ bool pass(ScriptThread* t, int first, int last) {
                 continue;
             }
         }
-        T[w++] = T[r++];
+        if (w != r) T[w] = T[r];
+        ++w, ++r;
     }
-    while (r < n) T[w++] = T[r++];
+    if (w != r)
+        while (r < n) T[w++] = T[r++];
+    else
+        w = n;
     SCRtokenCount = w;
     return w != n;
 }
@@ -295,7 +302,7 @@ int32_t SCRevaluate(ScriptThread* t) {
     if (p == SCRtokenCount) {
         while (SCRtokenCount > 1)
             if (!pass(t, 0, SCR_MAX_TOKENS)) break;
-        if (SCRtokenCount != 1) malformed();
+        if (SCRtokenCount != 1 || T[0].code != SCR_NUMBER) malformed();
         return T[0].value;
     }
     // A second assignment operator: it and everything after it are dropped.

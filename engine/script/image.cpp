@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host/fileio.h"
+#include "engine/script/report.h"
 #include "platform/debug.h"
 #include "platform/resources.h"
 
@@ -48,8 +49,7 @@ void dropFileImage(ScriptSlot& s) {
 
 bool badSlot(const char* who, int32_t slot) {
     if (slot >= 0 && slot < SCR_SLOTS) return false;
-    PLTdebugOutput(who);
-    PLTdebugOutput(" : Bad slot\n");
+    SCRreport(who, "Bad slot\n");
     return true;
 }
 
@@ -89,26 +89,35 @@ int SCRloadResource(int32_t resourceId, int32_t slot, uint32_t* label0) {
 
 int SCRloadFile(const char* path, int32_t slot, uint32_t* label0) {
     if (badSlot("SCRloadFile", slot)) return 0;
+    dropFileImage(SCRslots[slot]);   // the old buffer goes before the new one is read
+    uint32_t size = 0;
+    uint8_t* buffer = fileReadAll(path, &size);
+    return SCRadoptFileImage(path, slot, buffer, size, label0);
+}
+
+int SCRadoptFileImage(const char* path, int32_t slot, uint8_t* buffer, uint32_t size, uint32_t* label0) {
+    if (badSlot("SCRloadFile", slot)) {
+        if (buffer) fileFree(buffer);
+        return 0;
+    }
     ScriptSlot& s = SCRslots[slot];
     dropFileImage(s);
     copyName(s.name, path);
     s.fromResource = false;
     s.entry = -1;   // a resource image held before is module memory: replaced, never freed
-    uint32_t size = 0;
-    uint8_t* buffer = fileReadAll(path, &size);
     if (!buffer) {
         PLTdebugOutput("SCRloadFile : Cannot read file\n");
         return 0;
     }
-    if (size >= SCR_IMAGE_SPAN) {
+    if (size == 0 || size >= SCR_IMAGE_SPAN) {
         fileFree(buffer);
-        PLTdebugOutput("SCRloadFile : Image too large\n");
+        PLTdebugOutput(size == 0 ? "SCRloadFile : Empty file\n" : "SCRloadFile : Image too large\n");
         return 0;
     }
-    int e = takeEntry(size ? buffer : nullptr, buffer, size);
-    if (e < 0 || size == 0) {
+    int e = takeEntry(buffer, buffer, size);
+    if (e < 0) {
         fileFree(buffer);
-        PLTdebugOutput(size == 0 ? "SCRloadFile : Empty file\n" : "SCRloadFile : Image table full\n");
+        PLTdebugOutput("SCRloadFile : Image table full\n");
         return 0;
     }
     s.entry = e;
@@ -141,15 +150,13 @@ int SCRimagePath(const char* who, const char* dir, uint32_t address, char* out) 
     const uint8_t* text = SCRimageSpan(address, &available);
     const void* zero = text ? std::memchr(text, 0, available) : nullptr;
     if (!zero) {
-        PLTdebugOutput(who);
-        PLTdebugOutput(" : Bad file name\n");
+        SCRreport(who, "Bad file name\n");
         return 0;
     }
     size_t dirLength = std::strlen(dir);
     size_t nameLength = static_cast<const uint8_t*>(zero) - text;
     if (dirLength + 1 + nameLength + 1 > SCR_PATH_BYTES) {   // refused, not cut: a cut name is another file
-        PLTdebugOutput(who);
-        PLTdebugOutput(" : File name too long\n");
+        SCRreport(who, "File name too long\n");
         return 0;
     }
     std::memcpy(out, dir, dirLength);

@@ -18,6 +18,9 @@ extern ScriptSlot SCRslots[SCR_SLOTS];
 // Both give 1 and the label address of label 0, or 0 when nothing was loaded.
 int SCRloadResource(int32_t resourceId, int32_t slot, uint32_t* label0 = nullptr);
 int SCRloadFile(const char* path, int32_t slot, uint32_t* label0 = nullptr);
+// The second half of a file load: the slot takes ownership of a heap buffer (fileReadAll or
+// fileAllocZeroed) of `size` bytes read from `path`; a null buffer is a failed read.
+int SCRadoptFileImage(const char* path, int32_t slot, uint8_t* buffer, uint32_t size, uint32_t* label0 = nullptr);
 // 0 when the slot is outside 0..9, empty, or the label lies past the image.
 uint32_t SCRlabelAddress(int32_t slot, uint32_t label);
 

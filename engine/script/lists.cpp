@@ -17,19 +17,23 @@ int listLength() {
 
 // For i, then for j from i on: exchange when L[j] comes before L[i]; repeat until a pass makes no
 // exchange. Equal keys are never exchanged with each other, but an exchange with a third entry
-// can reverse them: that order is part of the behaviour.
+// can reverse them: that order is part of the behaviour. A pass over an ordered list exchanges
+// nothing, so "would a pass exchange anything" is answered by a linear check instead of a
+// quadratic pass: the common all-equal run list costs one walk.
 template <class Before>
 void exchangeSort(Before before) {
     int k = listLength();
-    bool exchanged = true;
-    while (exchanged) {
-        exchanged = false;
+    auto ordered = [&] {
+        for (int i = 1; i < k; ++i)
+            if (before(SCRlist[i], SCRlist[i - 1])) return false;
+        return true;
+    };
+    while (!ordered()) {
         for (int i = 0; i < k; ++i)
             for (int j = i; j < k; ++j)
                 if (before(SCRlist[j], SCRlist[i])) {
                     std::swap(SCRlist[i], SCRlist[j]);
                     std::swap(SCRlistGeneration[i], SCRlistGeneration[j]);
-                    exchanged = true;
                 }
     }
 }

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "engine/script/script.h"
+#include "engine/script/report.h"
 #include "platform/debug.h"
 #include "platform/timer.h"
 
@@ -18,8 +19,7 @@ void SCRclearVariables() {
 namespace {
 bool flagInRange(int32_t i, const char* who) {
     if (static_cast<uint32_t>(i) < static_cast<uint32_t>(SCR_FLAG_COUNT)) return true;
-    PLTdebugOutput(who);
-    PLTdebugOutput(" : Flag number out of range\n");
+    SCRreport(who, "Flag number out of range\n");
     return false;
 }
 }  // namespace
