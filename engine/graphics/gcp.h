@@ -38,6 +38,8 @@ GcpBlock GCPexpandWords(const uint8_t* container, uint32_t length);
 
 // Encoder: a scrambled container holding `block`, coded with whichever of byte code, word code
 // (even lengths) or stored form is smallest; `forceFlags` >= 0 forces 0 (stored), 1 or 2.
+// Empty for blocks of GCP_PACK_LIMIT bytes or more, and for the word code on an odd length.
+inline constexpr uint32_t GCP_PACK_LIMIT = 1u << 30;
 std::vector<uint8_t> GCPpack(const uint8_t* block, uint32_t length, int forceFlags = -1);
 
 // A picture block from 32-bit pixels (0x??RRGGBB, top row first): the 20-byte header, the palette

@@ -1,5 +1,6 @@
 // gcp_encode.cpp - GCPpack: an optimal-parse writer for the byte and word codes, and the container.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "engine/graphics/gcp.h"
@@ -81,6 +82,26 @@ uint32_t hashAt(const typename Code::Unit* d, uint32_t i) {
     return (v * 2654435761u) >> 16;
 }
 
+// Units in which a and b agree from the start, up to limit; eight bytes at a time.
+template <class Unit>
+uint32_t commonUnits(const Unit* a, const Unit* b, uint32_t limit) {
+    const auto* x = reinterpret_cast<const uint8_t*>(a);
+    const auto* y = reinterpret_cast<const uint8_t*>(b);
+    const uint32_t bytes = limit * uint32_t(sizeof(Unit));
+    uint32_t k = 0;
+    for (; k + 8 <= bytes; k += 8) {
+        uint64_t u, v;
+        std::memcpy(&u, x + k, 8);
+        std::memcpy(&v, y + k, 8);
+        if (u != v) {
+            if constexpr (std::endian::native == std::endian::little) return (k + uint32_t(std::countr_zero(u ^ v)) / 8) / uint32_t(sizeof(Unit));
+            break;
+        }
+    }
+    while (k < bytes && x[k] == y[k]) ++k;
+    return k / uint32_t(sizeof(Unit));
+}
+
 // Longest back-reference (up to matchMax units, distance up to window) at every position.
 template <class Code>
 void findMatches(const typename Code::Unit* d, uint32_t m, std::vector<uint8_t>& len, std::vector<uint16_t>& dist) {
@@ -95,8 +116,7 @@ void findMatches(const typename Code::Unit* d, uint32_t m, std::vector<uint8_t>&
             const auto* a = d + c;
             const auto* b = d + i;
             if (a[bestLen] == b[bestLen]) {   // cannot beat bestLen otherwise
-                uint32_t k = 0;
-                while (k < limit && a[k] == b[k]) ++k;
+                const uint32_t k = commonUnits<typename Code::Unit>(a, b, limit);
                 if (k > bestLen) {
                     bestLen = k;
                     bestDist = i - uint32_t(c);
@@ -137,7 +157,7 @@ struct WindowMin {
         front = back = 0;
         window = w;
     }
-    void push(uint32_t j, const std::vector<uint64_t>& g) {
+    void push(uint32_t j, const std::vector<uint32_t>& g) {
         while (back > front && g[q[back - 1]] >= g[j]) --back;
         q[back++] = j;
     }
@@ -154,13 +174,15 @@ std::vector<Choice> parse(const typename Code::Unit* d, uint32_t m) {
     std::vector<uint16_t> matchDist;
     findMatches<Code>(d, m, matchLen, matchDist);
 
-    std::vector<uint64_t> best(size_t(m) + 1, 0), g(size_t(m) + 1, 0);   // g[j] = best[j] + j * unit
+    // best[i]: payload bytes of the cheapest coding of units i to m; g[j] = best[j] + j x unit
+    // (the block is below 1 GiB, so both fit in 32 bits).
+    std::vector<uint32_t> best(size_t(m) + 1 + Code::matchMax, 0), g(size_t(m) + 1, 0);
     std::vector<Choice> choice(m);
     WindowMin lit[Code::literalTiers];
     for (uint32_t t = 0; t < Code::literalTiers; ++t) lit[t].init(m, Code::literalMax[t]);
     Periods periods{};
     uint32_t run = 0;
-    g[m] = uint64_t(m) * Code::unitBytes;
+    g[m] = m * Code::unitBytes;
     for (uint32_t i = m; i-- > 0;) {
         for (uint32_t t = 0; t < Code::literalTiers; ++t) lit[t].push(i + 1, g);
         run = (i + 1 < m && d[i + 1] == d[i]) ? run + 1 : 1;
@@ -176,54 +198,59 @@ std::vector<Choice> parse(const typename Code::Unit* d, uint32_t m) {
             }
         }
 
-        uint64_t cost = UINT64_MAX;
+        uint32_t cost = UINT32_MAX;
         Choice pick{1, 0, CMD_LITERAL};
         for (uint32_t t = 0; t < Code::literalTiers; ++t) {
             const uint32_t j = lit[t].best(i);
             if (j == UINT32_MAX) continue;
-            const uint64_t c = g[j] - uint64_t(i) * Code::unitBytes + Code::literalHeader[t];
+            const uint32_t c = g[j] - i * Code::unitBytes + Code::literalHeader[t];
             if (c < cost) cost = c, pick = Choice{j - i, 0, CMD_LITERAL};
         }
         if (run >= 2) {
             for (uint32_t t = 0; t < Code::fillTiers; ++t) {
                 const uint32_t n = std::min(run, Code::fillMax[t]);
-                const uint64_t c = best[i + n] + Code::fillCost[t];
+                const uint32_t c = best[i + n] + Code::fillCost[t];
                 if (c < cost) cost = c, pick = Choice{n, 0, CMD_FILL};
             }
         }
         if (anyPattern) {
-            // A stretch of T units that repeats with its shortest period p0 repeats with every multiple
-            // of it too. Of those periods three are tried against the rest of the parse: the one
-            // covering most, the one covering most per payload byte, and the longest.
+            // A stretch of `span` units that repeats with its shortest period p0 repeats with every
+            // multiple of p0 too. Three are tried: p0 (covers most), the longest multiple that still
+            // reaches the repetition limit (covers most per payload byte there), and the longest
+            // multiple that repeats at all.
             uint32_t p0 = std::max(Code::patternMin, run + 1);
             while (p0 <= PERIOD_LAST && periods.ext[p0 - Code::patternMin] < p0) ++p0;
             if (p0 <= PERIOD_LAST) {
                 const uint32_t span = p0 + periods.ext[p0 - Code::patternMin];
-                uint32_t tryP[3] = {0, 0, 0}, tryCover[3] = {0, 0, 0}, ratioBytes = 1;
-                uint32_t from = p0;
-                // Long enough for every multiple to reach the repetition limit: the longest wins all three.
-                if (span >= Code::patternReps * Code::patternMax) from = Code::patternMax / p0 * p0;
-                for (uint32_t p = from; p <= Code::patternMax && span >= 2 * p; p += p0) {
-                    const uint32_t reps = std::min(divide(span, p), Code::patternReps);
-                    const uint32_t cover = reps * p, bytes = Code::patternHeader + p * Code::unitBytes;
-                    if (cover > tryCover[0]) tryP[0] = p, tryCover[0] = cover;
-                    if (uint64_t(cover) * ratioBytes > uint64_t(tryCover[1]) * bytes)
-                        tryP[1] = p, tryCover[1] = cover, ratioBytes = bytes;
-                    tryP[2] = p, tryCover[2] = cover;
-                }
+                const uint32_t most = divide(Code::patternMax, p0);
+                const uint32_t capped = std::min(divide(span / Code::patternReps, p0), most);
+                const uint32_t twice = std::min(divide(span, 2 * p0), most);
+                const uint32_t tryK[3] = {1, capped, twice};
                 for (uint32_t t = 0; t < 3; ++t) {
-                    if (!tryP[t] || (t && tryP[t] == tryP[t - 1])) continue;
-                    const uint64_t c = best[i + tryCover[t]] + Code::patternHeader + uint64_t(tryP[t]) * Code::unitBytes;
-                    if (c < cost) cost = c, pick = Choice{tryCover[t], uint16_t(tryP[t]), CMD_PATTERN};
+                    if (tryK[t] < 1 || (t && tryK[t] == tryK[t - 1])) continue;
+                    const uint32_t p = tryK[t] * p0;
+                    const uint32_t cover = std::min(divide(span, p), Code::patternReps) * p;
+                    const uint32_t c = best[i + cover] + Code::patternHeader + p * Code::unitBytes;
+                    if (c < cost) cost = c, pick = Choice{cover, uint16_t(p), CMD_PATTERN};
                 }
             }
         }
-        for (uint32_t n = 2; n <= matchLen[i]; ++n) {
-            const uint64_t c = best[i + n] + Code::matchCost;
-            if (c < cost) cost = c, pick = Choice{n, matchDist[i], CMD_MATCH};
+        if (const uint32_t longest = matchLen[i]) {
+            // Every length up to the longest is available at the same cost.
+            // A fixed-length minimum (best has matchMax spare entries) runs as vector code; the
+            // length is looked up only when the match wins.
+            const uint32_t* ahead = best.data() + i;
+            uint32_t low = UINT32_MAX;
+            for (uint32_t n = 2; n <= Code::matchMax; ++n) low = std::min(low, n <= longest ? ahead[n] : UINT32_MAX);
+            if (low + Code::matchCost < cost) {
+                uint32_t at = longest;
+                while (ahead[at] != low) --at;
+                cost = low + Code::matchCost;
+                pick = Choice{at, matchDist[i], CMD_MATCH};
+            }
         }
         best[i] = cost;
-        g[i] = cost + uint64_t(i) * Code::unitBytes;
+        g[i] = cost + i * Code::unitBytes;
         choice[i] = pick;
     }
     return choice;
@@ -314,7 +341,7 @@ std::vector<uint8_t> container(uint16_t flags, uint32_t n, const uint8_t* payloa
 }  // namespace
 
 std::vector<uint8_t> GCPpack(const uint8_t* block, uint32_t length, int forceFlags) {
-    if (length > 0xFFFFFFFFu - GCP_HEADER_SIZE - 8) return {};
+    if (length >= GCP_PACK_LIMIT) return {};
     const bool wantBytes = forceFlags < 0 || forceFlags == GCP_FLAG_BYTES;
     const bool wantWords = (forceFlags < 0 || forceFlags == GCP_FLAG_WORDS) && length % 2 == 0;
     if (forceFlags == GCP_FLAG_WORDS && length % 2) return {};
