@@ -12,9 +12,11 @@ trap 'wine reg delete "HKCU\Software\Wine\Explorer" /v Desktop /f >/dev/null 2>&
 # A minimised window of another program keeps the desktop open after the saver has gone. It keeps
 # the keyboard focus too, so a button press ends the saver here.
 wine start /min notepad >/dev/null 2>&1
-desk=$(find_window 'yk - Wine desktop' 20) || { fail "no virtual desktop"; finish; }
-size() { xdotool getwindowgeometry "$desk" | sed -n 's/.*Geometry: //p'; }
+find_window 'Notepad' 20 >/dev/null && find_window 'yk - Wine desktop' 10 >/dev/null || { fail "no virtual desktop"; finish; }
+size() { xdotool search --onlyvisible --name 'yk - Wine desktop' getwindowgeometry %1 2>/dev/null | sed -n 's/.*Geometry: //p'; }
 [[ $(size) == 1024x768 ]] && ok "the desktop starts at 1024x768" || fail "the desktop starts at $(size)"
+shot "$SHOTS/fullscreen-desktop.png" 640x480+0+0
+background=$(pixel "$SHOTS/fullscreen-desktop.png" 320 200)
 
 wine yukiwari.scr /s 2>/dev/null &
 pid=$!
@@ -24,7 +26,8 @@ for ((i = 0; i < 100; i++)); do mode=$(size); [[ $mode == 640x480 ]] && break; s
 sleep 2
 shot "$SHOTS/fullscreen.png" 640x480+0+0
 c=$(colours "$SHOTS/fullscreen.png")
-((c > 16)) && ok "the show is drawn in 640x480 ($c colours)" || fail "the 640x480 screen shows $c colours"
+d=$(count_colour "$SHOTS/fullscreen.png" "$background")
+((c > 16 && d < 3072)) && ok "the show covers the 640x480 screen ($c colours)" || fail "the 640x480 screen shows $c colours, $d pixels of the desktop"
 xdotool click 1
 if wait_exit $pid 10; then
   [[ $EXITED == 1 ]] && ok "the saver ends with 1" || fail "the saver ended with $EXITED"

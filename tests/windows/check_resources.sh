@@ -28,8 +28,14 @@ got_scripts=$(grep -c -E '^103 SCRIPT|^103 "SCRIPT"' <<<"$rc")
 got_pictures=$(grep -c -E '^[0-9]+ "?GCP"?' <<<"$rc")
 echo "info content build lists $want_scripts script(s) and $want_pictures picture(s)"
 ((want_scripts == 0)) && echo "note: the native build lists no show script yet"
-[[ $got_scripts == "$want_scripts" ]] && ok "show script resources: $got_scripts" || fail "show script resources: $got_scripts, the content build lists $want_scripts"
-[[ $got_pictures == "$want_pictures" ]] && ok "picture resources: $got_pictures" || fail "picture resources: $got_pictures, the content build lists $want_pictures"
+if [[ "${YK_PREPARED:-0}" == 1 ]]; then
+  echo "info prepared build: $got_scripts script(s), $got_pictures picture(s) (not compared)"
+else
+  [[ $got_scripts == "$want_scripts" ]] && ok "show script resources: $got_scripts" ||
+    fail "show script resources: $got_scripts, the content build lists $want_scripts"
+  [[ $got_pictures == "$want_pictures" ]] && ok "picture resources: $got_pictures" ||
+    fail "picture resources: $got_pictures, the content build lists $want_pictures"
+fi
 
 imports=$(x86_64-w64-mingw32-objdump -p "$scr" | sed -n 's/^\s*DLL Name: //p' | sort -u | tr '\n' ' ')
 echo "info yukiwari.scr: $(stat -c %s "$scr") bytes; imports: $imports"

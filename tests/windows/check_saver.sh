@@ -23,13 +23,9 @@ expect_end() {   # expect_end WHAT
 if start_saver; then
   geometry=$(xdotool getwindowgeometry "$win" | tr -s ' \n' ' ')
   [[ "$geometry" == *"Position: 0,0"*"Geometry: 1024x768"* ]] && ok "the saver window covers the screen" || fail "saver window: $geometry"
-  sleep 1.5
-  shot "$SHOTS/saver-1.png" 640x480+0+0
-  sleep 0.7
-  shot "$SHOTS/saver-2.png" 640x480+0+0
-  n=$(differing "$SHOTS/saver-1.png" "$SHOTS/saver-2.png")
-  [[ "$n" =~ ^[0-9]+$ ]] && ((n > 0)) && ok "the show animates ($n pixels changed in 0.7 s)" || fail "the picture did not change ($n)"
-  c=$(colours "$SHOTS/saver-2.png")
+  sleep 0.5
+  n=$(animates "$SHOTS/saver" 640x480+0+0) && ok "the show animates ($n pixels changed)" || fail "the picture did not change ($n)"
+  c=$(colours "$SHOTS/saver-0.png")
   ((c > 16)) && ok "the show draws a picture ($c colours)" || fail "the screen shows $c colours"
 
   xdotool mousemove 703 600; sleep 0.6

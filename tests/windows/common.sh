@@ -75,4 +75,20 @@ shot() { import -window root ${2:+-crop "$2"} +repage "$1"; }   # shot FILE [WxH
 pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info:; }        # pixel FILE X Y -> RRGGBB
 differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }   # pixels that differ
 colours() { convert "$1" -format "%k" info:; }                   # number of distinct colours
+# Takes screenshots of a region every half second (at most 8) until one differs from the first:
+# the show holds a picture still for up to two seconds between its changes. Prints the pixels changed.
+animates() {   # animates PREFIX REGION
+  local i n=0
+  shot "$1-0.png" "$2"
+  for ((i = 1; i <= 8; i++)); do
+    sleep 0.5
+    shot "$1-$i.png" "$2"
+    n=$(differing "$1-0.png" "$1-$i.png")
+    [[ "$n" =~ ^[0-9]+$ ]] && ((n > 0)) && break
+  done
+  echo "$n"
+  [[ "$n" =~ ^[0-9]+$ ]] && ((n > 0))
+}
+# Pixels of FILE that have exactly the colour RRGGBB.
+count_colour() { convert "$1" -fill black +opaque "#$2" -fill white -opaque "#$2" -format "%[fx:int(mean*w*h+0.5)]" info:; }
 hexbytes() { od -An -tx1 -v "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
