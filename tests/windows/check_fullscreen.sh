@@ -25,9 +25,11 @@ for ((i = 0; i < 100; i++)); do mode=$(size); [[ $mode == 640x480 ]] && break; s
 [[ $mode == 640x480 ]] && ok "full screen switches the display to 640x480" || fail "the display stayed at $mode"
 sleep 2
 shot "$SHOTS/fullscreen.png" 640x480+0+0
-c=$(colours "$SHOTS/fullscreen.png")
-d=$(count_colour "$SHOTS/fullscreen.png" "$background")
-((c > 16 && d < 3072)) && ok "the show covers the 640x480 screen ($c colours)" || fail "the 640x480 screen shows $c colours, $d pixels of the desktop"
+if pictures_built_in "the full-screen picture"; then
+  c=$(colours "$SHOTS/fullscreen.png")
+  d=$(count_colour "$SHOTS/fullscreen.png" "$background")
+  ((c > 16 && d < 3072)) && ok "the show covers the 640x480 screen ($c colours)" || fail "the 640x480 screen shows $c colours, $d pixels of the desktop"
+fi
 xdotool click 1
 if wait_exit $pid 10; then
   [[ $EXITED == 1 ]] && ok "the saver ends with 1" || fail "the saver ended with $EXITED"

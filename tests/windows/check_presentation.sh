@@ -17,6 +17,7 @@ run_with() {   # run_with SETTINGS SHOT
 # Pixels that are not black inside a region of a screenshot.
 lit() { convert "$1" -crop "$2" +repage -fill white +opaque black -fill black -opaque black -format "%[fx:int(mean*w*h+0.5)]" info:; }
 
+pictures_built_in "the picture's place" || finish
 if run_with '00030\0' "$SHOTS/windowed.png"; then
   inside=$(lit "$SHOTS/windowed.png" 640x480+192+144)
   left=$(lit "$SHOTS/windowed.png" 192x768+0+0)

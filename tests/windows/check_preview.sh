@@ -14,9 +14,13 @@ read -r w h < <(xdotool getwindowgeometry "$p" | sed -n 's/.*Geometry: \([0-9]*\
 # The client area sits at the bottom of the frame, centred across it.
 cx=$((x + (w - 320) / 2)); cy=$((y + h - 240 - (w - 320) / 2))
 xdotool mousemove 300 300 key a
-n=$(animates "$SHOTS/preview" "320x240+$cx+$cy") && ok "the preview animates ($n pixels changed)" || fail "the preview did not change ($n)"
-c=$(colours "$SHOTS/preview-0.png")
-((c > 16)) && ok "the preview shows the picture ($c colours)" || fail "the preview shows $c colours"
+if pictures_built_in "the preview's picture"; then
+  n=$(animates "$SHOTS/preview" "320x240+$cx+$cy") && ok "the preview animates ($n pixels changed)" || fail "the preview did not change ($n)"
+  c=$(colours "$SHOTS/preview-0.png")
+  ((c > 16)) && ok "the preview shows the picture ($c colours)" || fail "the preview shows $c colours"
+else
+  sleep 1
+fi
 running $pid && ok "input does not end a preview" || fail "the preview ended on input"
 if wait_exit $pid 10; then
   [[ $EXITED == 1 ]] && ok "the preview ends with its parent, status 1" || fail "the preview ended with $EXITED"

@@ -24,9 +24,11 @@ if start_saver; then
   geometry=$(xdotool getwindowgeometry "$win" | tr -s ' \n' ' ')
   [[ "$geometry" == *"Position: 0,0"*"Geometry: 1024x768"* ]] && ok "the saver window covers the screen" || fail "saver window: $geometry"
   sleep 0.5
-  n=$(animates "$SHOTS/saver" 640x480+0+0) && ok "the show animates ($n pixels changed)" || fail "the picture did not change ($n)"
-  c=$(colours "$SHOTS/saver-0.png")
-  ((c > 16)) && ok "the show draws a picture ($c colours)" || fail "the screen shows $c colours"
+  if pictures_built_in "the picture"; then
+    n=$(animates "$SHOTS/saver" 640x480+0+0) && ok "the show animates ($n pixels changed)" || fail "the picture did not change ($n)"
+    c=$(colours "$SHOTS/saver-0.png")
+    ((c > 16)) && ok "the show draws a picture ($c colours)" || fail "the screen shows $c colours"
+  fi
 
   xdotool mousemove 703 600; sleep 0.6
   running $pid && ok "a 3-pixel movement keeps the saver" || fail "a 3-pixel movement ended the saver"

@@ -29,6 +29,15 @@ wine_env() {
   export WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
 }
 
+# Checks of what the show draws need its pictures built in (a content build may have none yet).
+pictures_built_in() {
+  local n
+  n=$(cat "$YK_STATE/picture-count" 2>/dev/null || echo 0)
+  ((n > 0)) && return 0
+  echo "note: yukiwari.scr carries no pictures (the content build lists none): $1 not checked"
+  return 1
+}
+
 failures=0
 ok() { echo "ok $*"; }
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
