@@ -16,5 +16,5 @@ for f in yukiwari.scr yukiwari_nopics.scr backend_check.exe dialog_probe.exe; do
 done
 ls -l "$YK_WIN/yukiwari.scr"
 # The checks that look at pictures need some built in; a content build without them is noted there.
-x86_64-w64-mingw32-windres -i "$YK_WIN/yukiwari.scr" -O rc 2>/dev/null | grep -c -E '^[0-9]+ "?GCP"? ' >"$YK_STATE/picture-count"
+x86_64-w64-mingw32-windres -i "$YK_WIN/yukiwari.scr" -O rc 2>/dev/null | grep -c -E '^[0-9]+ "?GCP"?$' >"$YK_STATE/picture-count"
 echo "pictures built in: $(cat "$YK_STATE/picture-count")"
