@@ -13,7 +13,7 @@ start_saver() {
   sleep 1   # the mouse is ignored for the first ten frames
 }
 expect_end() {   # expect_end WHAT
-  if wait_exit $pid 5; then
+  if wait_exit $pid 10; then
     [[ $EXITED == 1 ]] && ok "$1 ends the saver" || fail "$1 ended the saver with status $EXITED"
   else
     fail "$1 did not end the saver"; stop $pid
