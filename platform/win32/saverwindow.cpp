@@ -106,7 +106,8 @@ intptr_t defaultProcedure(void* handle, uint32_t message, uintptr_t wparam, intp
 
 bool registerSaverClass(HINSTANCE instance) {
     WNDCLASSA wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW | CS_SAVEBITS | CS_DBLCLKS;
+    // A private drawing context: the display setup holds the window's context for the whole run.
+    wc.style = CS_HREDRAW | CS_VREDRAW | CS_SAVEBITS | CS_DBLCLKS | CS_OWNDC;
     wc.lpfnWndProc = saverProcedure;
     wc.hInstance = instance;
     wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(100));
