@@ -27,7 +27,8 @@ int32_t SCRevaluate(ScriptThread* t);      // defined by the evaluator
 uint32_t SCRfetchLabelAddress(ScriptThread* t);
 uint32_t SCRfetchLabelAddressIn(ScriptThread* t, int32_t slot);
 
-// Ends the running thread's main program because of bad script bytes: `THR_ENDED`, slice over.
+// Ends the running program because of bad script bytes: `THR_ENDED`, slice over (SLICE_FAULT).
+// In the anime program the step turns this into the end of the anime program alone.
 void SCRstopThread(ScriptThread* t, const char* line);
 
 // Every handler starts here: `pc` moves past the opcode byte, whose address is returned.

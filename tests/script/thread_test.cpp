@@ -32,7 +32,6 @@ TEST_F(Threads, FreeListIsAStackInIndexOrder) {
     EXPECT_EQ(b, &SCRrecords[1]);
     EXPECT_EQ(c, &SCRrecords[2]);
     SCRfreeThread(b);
-    for (int32_t v : b->m) (void)v;
     EXPECT_EQ(b->m[MEM_flags], 0);
     EXPECT_EQ(SCRallocThread(2), b);   // a freed record is the next one handed out
     EXPECT_EQ(SCRallocThread(2), &SCRrecords[3]);
@@ -423,6 +422,25 @@ TEST_F(Threads, AnimeProgramWithBadBytesStopsOnlyTheAnime) {
     EXPECT_EQ(SCRwork[1], 2);
     EXPECT_EQ(THRflags(t) & (THR_ANIME | THR_ENDED), 0u);
     EXPECT_EQ(debugLines(), (std::vector<std::string>{"SCRrunThread : Bad address\n"}));
+}
+
+TEST_F(Threads, AnimeProgramThatReturnsOrMeetsABadOpcodeStopsItself) {
+    for (const Bytes& bad : {op(OP_Return), op(OP_DupliSurf)}) {
+        SCRinitThreads();
+        SCRwork[1] = 0;
+        PLTdebugClear();
+        Sc3 image(2);
+        image.place(0) << bump(1) << op(OP_GameExit) << op(OP_Jump, {L(0)});
+        image.place(1) << bad;
+        load(image, 0);
+        ScriptThread* t = spawn(0, 0);
+        t->m[MEM_flags] = static_cast<int32_t>(THR_ANIME);
+        t->m[MEM_animePc] = static_cast<int32_t>(SCRlabelAddress(0, 1));
+        for (int i = 0; i < 3; ++i) SCRrunStep();
+        EXPECT_EQ(SCRwork[1], 3);
+        EXPECT_EQ(THRflags(t) & (THR_ANIME | THR_ENDED), 0u);
+        EXPECT_EQ(debugLines().size(), 1u) << "reported once, not every step";
+    }
 }
 
 TEST_F(Threads, SliceWithoutYieldIsBounded) {

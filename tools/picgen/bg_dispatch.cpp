@@ -3,14 +3,15 @@
 #include "pg_catalogue.h"
 
 void PGdrawBackground(int id, PGimage& img) {
-    switch (id) {
-        case 211: PGscene211(img); break;
-        default: {
-            const PGrgb sky[] = {PGhex(0x334466), PGhex(0x99AACC)};
-            PGskyGradient(img, sky, 2, 0, 480);
-        }
-    }
+    using Scene = void (*)(PGimage&);
+    struct Row {
+        int id;
+        Scene scene;
+    };
+    static constexpr Row kScenes[] = {{211, PGscene211}, {212, PGscene212}, {213, PGscene213}, {214, PGscene214},
+                                      {215, PGscene215}, {216, PGscene216}, {217, PGscene217}, {218, PGscene218},
+                                      {219, PGscene219}, {220, PGscene220}, {221, PGscene221}, {222, PGscene222},
+                                      {223, PGscene223}, {300, PGscene300}, {301, PGscene301}, {302, PGscene302}};
+    for (const Row& r : kScenes)
+        if (r.id == id) r.scene(img);
 }
-
-
-

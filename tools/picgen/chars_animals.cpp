@@ -355,35 +355,50 @@ void FGsnowBird(PGimage& img, int variant) {
         cairo_fill(cr);
     });
     // The long tail, dark with pale edges, reaching down behind the stump.
-    PGmask tail = PGshape(img.w, img.h, [&](cairo_t* cr) {
-        cairo_move_to(cr, kCx + 40, 340);
-        cairo_curve_to(cr, kCx + 90, 380, kCx + 118, 430, kCx + 130, 470);
-        cairo_line_to(cr, kCx + 112, 474);
-        cairo_curve_to(cr, kCx + 96, 430, kCx + 70, 390, kCx + 26, 356);
-        cairo_close_path(cr);
-        cairo_fill(cr);
-    });
-    PGpaint(img, tail, [&](float x, float y) {
-        float edge = std::fabs(std::sin((x - kCx) * 0.3f + y * 0.05f));
-        return PGwith(PGmix(PGhex(0x2E2A34), PGhex(0x8C8898), PGsmooth(0.8f, 1.0f, edge)));
-    });
-    float bx = kCx, by = 300;
-    PGmask body = FGball(img, L, bx, by, 100, 90, 1703);
-    // Wings, slightly grey, fluffed out when singing.
-    for (int side = -1; side <= 1; side += 2) {
-        float s = float(side);
-        float spread = sing ? 14.0f : 0.0f;
-        PGmask wing = PGshape(img.w, img.h, [&](cairo_t* cr) {
-            cairo_move_to(cr, bx + s * 70, 270);
-            cairo_curve_to(cr, bx + s * (104 + spread), 290, bx + s * (108 + spread), 350, bx + s * (80 + spread), 376);
-            cairo_curve_to(cr, bx + s * 70, 350, bx + s * 62, 300, bx + s * 70, 270);
+    // Two long tail feathers, black with white outer vanes.
+    for (int f = 0; f < 2; ++f) {
+        float o = float(f) * 16.0f;
+        PGmask tail = PGshape(img.w, img.h, [&](cairo_t* cr) {
+            cairo_move_to(cr, kCx + 34 + o, 344);
+            cairo_curve_to(cr, kCx + 80 + o, 380, kCx + 104 + o * 0.6f, 424, kCx + 112 + o * 0.4f, 470);
+            cairo_line_to(cr, kCx + 98 + o * 0.4f, 472);
+            cairo_curve_to(cr, kCx + 88 + o * 0.6f, 428, kCx + 62 + o, 390, kCx + 22 + o, 358);
+            cairo_close_path(cr);
             cairo_fill(cr);
         });
-        PGpaint(img, wing, [&](float x, float y) {
-            float t = PGclamp01((y - 270) / 106.0f);
-            float feather = 0.92f + 0.08f * std::sin((y - x * s * 0.3f) * 0.4f);
-            return PGwith(PGscale(PGmix(PGhex(0xD9DCE6), PGhex(0x8E8CA0), t), feather));
+        PGpaint(img, tail, [&](float x, float y) {
+            // Across the feather: white rim on the outer side, black shaft side.
+            float t = PGclamp01((x - (kCx + 22 + o) - (y - 344) * 0.6f) / 18.0f);
+            return PGwith(PGmix(PGhex(0x26222C), PGhex(0xE8E8F0), PGsmooth(0.55f, 0.8f, t)));
         });
+    }
+    float bx = kCx, by = 300;
+    PGmask body = FGball(img, L, bx, by, 100, 90, 1703);
+    // Wings of snow with a grey feathered edge, lifted a little when singing.
+    for (int side = -1; side <= 1; side += 2) {
+        float s = float(side);
+        float spread = sing ? 12.0f : 0.0f;
+        float lift = sing ? -10.0f : 0.0f;
+        PGmask wing = FGsnowShape(img, L, bx + s * 86, 350, 30, 50, 1710u + uint32_t(side + 1), [&](cairo_t* cr) {
+            cairo_move_to(cr, bx + s * 66, 300 + lift);
+            cairo_curve_to(cr, bx + s * (106 + spread), 318 + lift, bx + s * (112 + spread), 370, bx + s * (90 + spread), 400);
+            cairo_curve_to(cr, bx + s * 80, 394, bx + s * 64, 380, bx + s * 60, 360);
+            cairo_curve_to(cr, bx + s * 56, 336, bx + s * 58, 316, bx + s * 66, 300 + lift);
+            cairo_fill(cr);
+        });
+        PGmask edge = PGshape(img.w, img.h, [&](cairo_t* cr) {
+            cairo_set_line_width(cr, 2.4);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            for (int i = 0; i < 3; ++i) {
+                float y = 348 + float(i) * 15;
+                cairo_move_to(cr, bx + s * 66, y);
+                cairo_curve_to(cr, bx + s * 80, y + 8, bx + s * (94 + spread * 0.6f), y + 6, bx + s * (104 + spread), y - 6);
+            }
+            cairo_stroke(cr);
+        });
+        PGblur(edge, 1.0f);
+        edge = PGmaskMul(edge, wing);
+        PGatop(img, edge, [&](float, float) { return PGwith(PGhex(0x6A6878), 0.55f); });
     }
     FGknit scarf{PGhex(0xD8384A), PGhex(0xFFFFFF), PGhex(0x781828), 0};
     FGscarf(img, scarf, bx, 318, 62, 15, 1, 40, 0.0f, 1704);

@@ -86,7 +86,7 @@ void FGlanternMan(PGimage& img, int variant) {
     bool lit = variant == 1;
     FGlight L = lit ? FGnight() : FGdusk();
     // The lantern hangs from the right twig; lit, it warms the snow beside it.
-    float hx = kCx + 112, hy = 232;
+    float hx = kCx + 100, hy = 236;
     if (lit) {
         L.warmth = 1.0f;
         L.lampX = hx;

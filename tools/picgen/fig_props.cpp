@@ -141,7 +141,7 @@ void FGlantern(PGimage& img, float x, float y, float size, bool lit, PGrgb frame
         });
         PGblur(glow, size * 0.9f);
         PGpaint(img, glow, [&](float px, float py) {
-            float d = std::hypot(px - gx, py - gy) / (size * 2.6f);
+            float d = std::hypot(px - gx, py - gy) / (size * 2.2f);
             return PGwith(PGhex(0xFFC46A), 0.55f * (1.0f - PGclamp01(d)));
         });
     }

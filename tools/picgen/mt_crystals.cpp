@@ -189,7 +189,7 @@ void drawCrystal(PGimage& img, const Crystal& c, const Palette& P, float glowAmo
     PGblur(h, std::max(2.0f, c.r * 0.018f));
     PGmask rb = PGmaskMul(ridge, body);
     PGblur(rb, std::max(1.5f, c.r * 0.01f));
-    std::vector<float> height(h.v.size());
+    std::vector<float> height(size_t(img.w) * size_t(img.h));
     // A shallow six-sided pyramid under it all gives every sector its own facet angle.
     for (int y = 0; y < img.h; ++y)
         for (int x = 0; x < img.w; ++x) {
@@ -201,7 +201,7 @@ void drawCrystal(PGimage& img, const Crystal& c, const Palette& P, float glowAmo
                 hd = std::max(hd, std::fabs(px * std::cos(a) + py * std::sin(a)));
             }
             float pyramid = (1.0f - PGclamp01(hd / c.r)) * (c.kind == 1 || c.kind == 4 ? 0.5f : 0.2f);
-            height[i] = h.v[i] * (1.0f + pyramid) + rb.v[i] * 0.6f;
+            height[i] = h.at(x, y) * (1.0f + pyramid) + rb.at(x, y) * 0.6f;
         }
     auto H = [&](int x, int y) {
         x = std::clamp(x, 0, img.w - 1);

@@ -1,5 +1,6 @@
 // pg_catalogue.cpp - the catalogue table and the render entry that every output path shares.
 #include "pg_catalogue.h"
+#include <algorithm>
 
 namespace {
 constexpr PGentry bg(int id, int i) { return {id, PG_BACKGROUND, i, 0}; }
@@ -36,6 +37,18 @@ PGpixels PGrender(const PGentry& e) {
         case PG_BACKGROUND: PGdrawBackground(e.id, img); break;
         case PG_NARROW: PGdrawNarrow(e.index, e.variant, img); break;
         case PG_WIDE: PGdrawWide(e.index, e.variant, img); break;
+    }
+    if (e.kind != PG_BACKGROUND) {
+        // The show places characters side by side: their sides and top fade out within a few
+        // pixels of the canvas edge, so no glow or twig can end in a hard cut.
+        for (int y = 0; y < img.h; ++y)
+            for (int x = 0; x < img.w; ++x) {
+                float edge = float(std::min({x, img.w - 1 - x, y}));
+                if (edge >= 4.0f) continue;
+                float k = edge / 4.0f;
+                float* p = img.at(x, y);
+                for (int c = 0; c < 4; ++c) p[c] *= k;
+            }
     }
     return PGquantise(img, e.kind != PG_BACKGROUND);
 }

@@ -47,17 +47,25 @@ struct PGimage {
     const float* at(int x, int y) const { return &px[(size_t(y) * size_t(w) + size_t(x)) * 4]; }
 };
 
-// Coverage 0..1 per pixel with the box that holds every non-zero value.
+// Coverage 0..1 per pixel. Only the box is stored: reads outside it give 0, so a small shape on a
+// big canvas costs only its own area.
 struct PGmask {
     int w = 0, h = 0;
-    std::vector<float> v;
     PGbox box{0, 0, 0, 0};
+    std::vector<float> v;   // box-sized, row by row
     PGmask() = default;
-    PGmask(int width, int height) : w(width), h(height), v(size_t(width) * size_t(height), 0.0f) {}
-    float at(int x, int y) const { return v[size_t(y) * size_t(w) + size_t(x)]; }
-    float& ref(int x, int y) { return v[size_t(y) * size_t(w) + size_t(x)]; }
-    void findBox();
+    PGmask(int width, int height, PGbox b) : w(width), h(height) { setBox(b); }
+    void setBox(PGbox b);   // clamps to the canvas and clears the storage
+    bool inside(int x, int y) const { return x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1; }
+    float at(int x, int y) const {
+        return inside(x, y) ? v[size_t(y - box.y0) * size_t(box.x1 - box.x0) + size_t(x - box.x0)] : 0.0f;
+    }
+    float& ref(int x, int y) { return v[size_t(y - box.y0) * size_t(box.x1 - box.x0) + size_t(x - box.x0)]; }
+    void trim();   // shrinks the box to the non-zero values
 };
+
+// The rows and columns of an 8-bit coverage buffer that hold anything.
+PGbox PGcoverageBox(const unsigned char* data, int stride, int w, int h);
 
 // Renders what `draw` fills or strokes on a cairo context (source already opaque) into a mask.
 template <class Draw>
@@ -68,24 +76,22 @@ PGmask PGshape(int w, int h, Draw&& draw) {
     draw(cr);
     cairo_destroy(cr);
     cairo_surface_flush(s);
-    PGmask m(w, h);
     const unsigned char* data = cairo_image_surface_get_data(s);
     int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) m.ref(x, y) = float(data[y * stride + x]) * (1.0f / 255.0f);
+    PGmask m(w, h, PGcoverageBox(data, stride, w, h));
+    for (int y = m.box.y0; y < m.box.y1; ++y)
+        for (int x = m.box.x0; x < m.box.x1; ++x) m.ref(x, y) = float(data[y * stride + x]) * (1.0f / 255.0f);
     cairo_surface_destroy(s);
-    m.findBox();
     return m;
 }
 
 // A mask from a coverage function, evaluated inside `box` only.
 template <class F>
 PGmask PGmaskFrom(int w, int h, PGbox box, F&& f) {
-    PGmask m(w, h);
-    box = {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, w), std::min(box.y1, h)};
-    for (int y = box.y0; y < box.y1; ++y)
-        for (int x = box.x0; x < box.x1; ++x) m.ref(x, y) = PGclamp01(f(float(x) + 0.5f, float(y) + 0.5f));
-    m.findBox();
+    PGmask m(w, h, box);
+    for (int y = m.box.y0; y < m.box.y1; ++y)
+        for (int x = m.box.x0; x < m.box.x1; ++x) m.ref(x, y) = PGclamp01(f(float(x) + 0.5f, float(y) + 0.5f));
+    m.trim();
     return m;
 }
 

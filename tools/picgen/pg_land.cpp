@@ -52,7 +52,10 @@ void PGmountainRange(PGimage& img, const PGrangeParams& p) {
         for (int i = 0; i < peaks; ++i) {
             float dx = fx - px[size_t(i)];
             float t = dx < 0 ? -dx / pwl[size_t(i)] : dx / pwr[size_t(i)];
-            if (t < 1.0f) v = std::max(v, ph[size_t(i)] * std::pow(1.0f - t, 1.35f));
+            if (t >= 1.0f) continue;
+            // Sharp ranges get concave flanks and a pointed summit; hills a rounded dome.
+            float shape = p.sharpness > 0.3f ? std::pow(1.0f - t, 1.35f) : (1.0f - t * t) * (1.0f - t * t);
+            v = std::max(v, ph[size_t(i)] * shape);
         }
         float crag = PGridged1(fx / float(w) * p.frequency * 6.0f, 4, p.seed + 1) - 0.5f;
         v += crag * p.sharpness * 0.12f * (0.3f + v);
@@ -86,8 +89,9 @@ void PGmountainRange(PGimage& img, const PGrangeParams& p) {
         // Gullies run down the fall line, leaning away from the ridge they start at.
         float lean = slope > 0 ? -0.7f : 0.7f;
         float sx = x + d * lean;
-        float streak = PGfbm2(sx / 9.0f, y / 30.0f, 3, p.seed + 11) * 0.7f + 0.3f * PGfbm2(sx / 3.5f, y / 10.0f, 2, p.seed + 12);
-        float shade = -slope * p.light * 1.3f + streak * 0.5f;
+        float streak = PGfbm2(sx / 6.0f, y / 38.0f, 3, p.seed + 11) * 0.65f + 0.35f * PGfbm2(sx / 2.5f, y / 12.0f, 2, p.seed + 12);
+        // Rounded hills are smooth snow: gullies only score the sharp ranges.
+        float shade = -slope * p.light * 1.6f + streak * 0.38f * (0.15f + 0.85f * PGclamp01(p.sharpness * 1.4f));
         float lit = PGsmooth(-0.45f, 0.35f, shade);
         PGrgb c = PGmix(p.snowShade, p.snowLit, lit);
         float steep = PGclamp01(std::fabs(slope) * 1.2f);
@@ -191,7 +195,8 @@ void PGfrozenLake(PGimage& img, const PGlakeParams& p) {
     PGmask crack = PGshape(img.w, img.h, [&](cairo_t* cr) {
         for (int i = 0; i < lines; ++i) {
             float x = rng.range(0, float(img.w)), y = rng.range(p.top + 6, p.bottom);
-            float ang = rng.range(-0.35f, 0.35f) + (rng.uniform() < 0.5f ? 0 : 3.14159f);
+            float ang = rng.range(-0.35f, 0.35f);
+            if (rng.uniform() >= 0.5f) ang += 3.14159f;
             float len = rng.range(60, 260);
             cairo_move_to(cr, x, y);
             for (int s = 0; s < 10; ++s) {
@@ -213,5 +218,5 @@ void PGfrozenLake(PGimage& img, const PGlakeParams& p) {
     PGmask crackGlow = crack;
     PGblur(crackGlow, 1.5f);
     PGpaint(img, crackGlow, [&](float, float) { return PGwith(p.iceDeep, 0.35f * p.cracks); });
-    PGpaint(img, crack, [&](float, float) { return PGwith(PGmix(p.snowColour, PGrgb{1, 1, 1}, 0.5f), 0.7f); });
+    PGpaint(img, crack, [&](float, float) { return PGwith(PGmix(p.ice, p.snowColour, 0.75f), 0.55f); });
 }

@@ -1,5 +1,6 @@
 // pg_output.cpp - dithered quantisation, edge-colour fill of transparent pixels, PNG views.
 #include "pg_output.h"
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -10,6 +11,9 @@ constexpr uint8_t kBayer[8][8] = {
     {15, 47, 7, 39, 13, 45, 5, 37},  {63, 31, 55, 23, 61, 29, 53, 21}};
 
 inline float threshold(int x, int y) { return (float(kBayer[y & 7][x & 7]) + 0.5f) / 64.0f; }
+
+// Highlights roll off instead of clipping: glows that overshoot white keep a gradient.
+inline float shoulder(float v) { return v <= 0.9f ? v : 0.9f + 0.1f * std::tanh((v - 0.9f) * 10.0f); }
 
 inline uint8_t dither(float v, float t) {
     float q = std::floor(v * 255.0f + t);
@@ -111,9 +115,9 @@ PGpixels PGquantise(const PGimage& img, bool withAlpha) {
                     b *= inv;
                 }
             }
-            out.rgb[i * 3 + 0] = dither(r, tr);
-            out.rgb[i * 3 + 1] = dither(g, tg);
-            out.rgb[i * 3 + 2] = dither(b, tb);
+            out.rgb[i * 3 + 0] = dither(shoulder(r), tr);
+            out.rgb[i * 3 + 1] = dither(shoulder(g), tg);
+            out.rgb[i * 3 + 2] = dither(shoulder(b), tb);
         }
     return out;
 }

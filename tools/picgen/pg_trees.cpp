@@ -138,8 +138,10 @@ void branch(cairo_t* cr, PGrng& rng, float x, float y, float ang, float len, flo
         // Side shoots on the way.
         if (depth > 1 && rng.uniform() < 0.55f) {
             float side = rng.uniform() < 0.5f ? -1.0f : 1.0f;
-            branch(cr, rng, nx, ny, ang + side * rng.range(0.4f, 0.9f), len * rng.range(0.35f, 0.6f), wd * 0.6f,
-                   depth - 1, segs);
+            // Draws are taken one per statement: argument order must not decide the picture.
+            float turn = rng.range(0.4f, 0.9f);
+            float part = rng.range(0.35f, 0.6f);
+            branch(cr, rng, nx, ny, ang + side * turn, len * part, wd * 0.6f, depth - 1, segs);
         }
         cx = nx;
         cy = ny;
@@ -218,4 +220,10 @@ void PGbirch(PGimage& img, float x, float baseY, float height, float width, PGrg
         PGrgb c = PGmix(PGscale(bark, 1.05f - side * 0.25f), dark, dashes);
         return PGwith(PGmix(c, fog, fogAmount));
     });
+    // A crown of fine dark twigs, which reads as a purple haze from afar.
+    if (height < 420.0f) {
+        PGbareTreeParams crown{x + lean * 0.55f, baseY - height * 0.55f, height * 0.75f, 1.0f, width * 0.35f,
+                               PGmix(PGmix(dark, PGhex(0x6A4A58), 0.5f), fog, fogAmount), PGhex(0xFFFFFF), 0.0f, seed + 77};
+        PGbareTree(img, crown);
+    }
 }

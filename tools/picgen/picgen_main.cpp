@@ -7,6 +7,7 @@
 #include <vector>
 #include "pg_catalogue.h"
 #include "pg_container.h"
+#include "pg_sheet.h"
 
 namespace {
 int usage() {
@@ -87,7 +88,10 @@ int main(int argc, char** argv) {
             }
         }
     }
-    (void)sheetWidth;
+    if (!sheet.empty() && !PGwriteContactSheet(sheet, all, sheetWidth)) {
+        std::fprintf(stderr, "yukiwari-picgen : cannot write %s\n", sheet.c_str());
+        return 1;
+    }
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!outDir.empty()) std::fprintf(stderr, "yukiwari-picgen : %zu bytes of containers\n", packedBytes);
     std::fprintf(stderr, "yukiwari-picgen : %.2f s (drawing %.2f s, packing %.2f s)\n", secs, drawSeconds, packSeconds);
