@@ -70,8 +70,8 @@ bool advancePeriods(Periods& state, const Unit* ahead, Unit u) {
     return hit != 0;
 }
 // Hash buckets: up to 2^12 of them (fewer for short blocks, which a table sized for pictures would
-// only slow down), each holding the last 32 positions with that hash.
-constexpr uint32_t BUCKET_BITS_MAX = 12, BUCKET_BITS_MIN = 6, BUCKET_SLOT_BITS = 5, BUCKET_SLOTS = 1u << BUCKET_SLOT_BITS;
+// only slow down), each holding the last 16 positions with that hash.
+constexpr uint32_t BUCKET_BITS_MAX = 12, BUCKET_BITS_MIN = 6, BUCKET_SLOT_BITS = 4, BUCKET_SLOTS = 1u << BUCKET_SLOT_BITS;
 
 template <class Code>
 uint32_t hashAt(const typename Code::Unit* d, uint32_t i, uint32_t bits) {

@@ -283,3 +283,9 @@ TEST_F(FileLoadTest, FailuresLeaveTheSlot) {
         EXPECT_EQ(WGLsurfaces[5], before);
     }
 }
+
+TEST_F(FileLoadTest, PackedFileThatCannotBeOpenedEndsTheProgramOnCancel) {
+    // The headless prompt answers Cancel: the program ends with status 1.
+    const std::string path = dir.string() + "\\graph\\gone.cps";
+    EXPECT_EXIT(fileReadPacked(path.c_str()), ::testing::ExitedWithCode(1), "");
+}
