@@ -51,15 +51,23 @@ namespace {
     return _mm256_setr_epi16(v, v, v, 0, v, v, v, 0, v, v, v, 0, v, v, v, 0);
 }
 
+// Surfaces lie bottom-up: the row below lies below in memory while each row runs upward, so the
+// hardware's stream prefetch fetches the wrong way. The loops ask for the next row's bytes at the
+// same column themselves, one row ahead (the last row asks for its own).
+inline void fetchAhead(const uint8_t* p) { _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0); }
+
 [[gnu::target("avx2")]] inline __m256i alphaMask() { return _mm256_set1_epi32(static_cast<int>(0xFF000000u)); }
 
 [[gnu::target("avx2")]] void copyAvx2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t dstStride) {
     const int32_t n = w & ~7;
     for (int32_t y = 0; y < h; ++y) {
         const uint8_t* sp = src + intptr_t(y) * srcStride;
+        const intptr_t ahead = y + 1 < h ? srcStride : 0;
         uint8_t* dp = dst + intptr_t(y) * dstStride;
         int32_t x = 0;
         for (; x + 32 <= n; x += 32) {
+            fetchAhead(sp + ahead + 4 * x);
+            fetchAhead(sp + ahead + 4 * x + 64);
             const __m256i a = load8(sp + 4 * x), b = load8(sp + 4 * x + 32);
             const __m256i c = load8(sp + 4 * x + 64), d = load8(sp + 4 * x + 96);
             store8(dp + 4 * x, a);
@@ -77,8 +85,10 @@ namespace {
     const __m256i k = _mm256_set1_epi32(static_cast<int>(key));
     for (int32_t y = 0; y < h; ++y) {
         const uint8_t* sp = src + intptr_t(y) * srcStride;
+        const intptr_t ahead = y + 1 < h ? srcStride : 0;
         uint8_t* dp = dst + intptr_t(y) * dstStride;
         for (int32_t x = 0; x < n; x += 8) {
+            fetchAhead(sp + ahead + 4 * x);
             const __m256i s = load8(sp + 4 * x);
             const __m256i keyed = _mm256_cmpeq_epi32(s, k);
             const int bits = _mm256_movemask_epi8(keyed);
@@ -97,8 +107,10 @@ namespace {
     const __m256i a = colourWeight(weight);   // weight 0 in the alpha lane keeps d.A
     for (int32_t y = 0; y < h; ++y) {
         const uint8_t* sp = src + intptr_t(y) * srcStride;
+        const intptr_t ahead = y + 1 < h ? srcStride : 0;
         uint8_t* dp = dst + intptr_t(y) * dstStride;
         for (int32_t x = 0; x < n; x += 8) {
+            fetchAhead(sp + ahead + 4 * x);
             const __m256i s = load8(sp + 4 * x);
             const __m256i keyed = _mm256_cmpeq_epi32(s, k);
             const int bits = _mm256_movemask_epi8(keyed);
@@ -121,8 +133,10 @@ namespace {
     const __m256i keepMask = alphaMask();
     for (int32_t y = 0; y < h; ++y) {
         const uint8_t* sp = src + intptr_t(y) * srcStride;
+        const intptr_t ahead = y + 1 < h ? srcStride : 0;
         uint8_t* dp = dst + intptr_t(y) * dstStride;
         for (int32_t x = 0; x < n; x += 8) {
+            fetchAhead(sp + ahead + 4 * x);
             const __m256i s = load8(sp + 4 * x);
             const __m256i keyed = _mm256_cmpeq_epi32(s, k);
             if (_mm256_movemask_epi8(keyed) == -1) continue;
@@ -144,12 +158,16 @@ namespace {
     const __m256i keepMask = alphaMask();
     for (int32_t y = 0; y < h; ++y) {
         const uint8_t* sp = src + intptr_t(y) * srcStride;
+        const intptr_t ahead = y + 1 < h ? srcStride : 0;
         const uint8_t* sp2 = src2 + intptr_t(y) * src2Stride;
+        const intptr_t ahead2 = y + 1 < h ? src2Stride : 0;
         uint8_t* dp = dst + intptr_t(y) * dstStride;
         for (int32_t x = 0; x < n; x += 8) {
+            fetchAhead(sp + ahead + 4 * x);
             const __m256i s = load8(sp + 4 * x);
             const __m256i keyed = _mm256_cmpeq_epi32(s, k);
             if (_mm256_movemask_epi8(keyed) == -1) continue;
+            fetchAhead(sp2 + ahead2 + 4 * x);
             const __m256i s2 = load8(sp2 + 4 * x);
             const __m256i r = _mm256_packus_epi16(mix256(low16(s), low16(s2), a), mix256(high16(s), high16(s2), a));
             const __m256i d = load8(dp + 4 * x);
@@ -166,8 +184,10 @@ namespace {
     const __m256i keepMask = alphaMask();
     for (int32_t y = 0; y < h; ++y) {
         const uint8_t* sp = src + intptr_t(y) * srcStride;
+        const intptr_t ahead = y + 1 < h ? srcStride : 0;
         uint8_t* dp = dst + intptr_t(y) * dstStride;
         for (int32_t x = 0; x < n; x += 8) {
+            fetchAhead(sp + ahead + 4 * x);
             const __m256i s = load8(sp + 4 * x);
             if (_mm256_testz_si256(s, keepMask)) continue;   // every alpha 0
             if (_mm256_testc_si256(s, keepMask)) {            // every alpha 255
@@ -198,8 +218,10 @@ namespace {
     const __m256i keepMask = alphaMask();
     for (int32_t y = 0; y < h; ++y) {
         const uint8_t* sp = src + intptr_t(y) * srcStride;
+        const intptr_t ahead = y + 1 < h ? srcStride : 0;
         uint8_t* dp = dst + intptr_t(y) * dstStride;
         for (int32_t x = 0; x < n; x += 8) {
+            fetchAhead(sp + ahead + 4 * x);
             const __m256i s = load8(sp + 4 * x);
             if (_mm256_testz_si256(s, keepMask)) continue;   // every alpha 0
             const __m256i d = load8(dp + 4 * x);

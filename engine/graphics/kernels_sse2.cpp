@@ -38,6 +38,12 @@ inline __m128i colourWeight(uint32_t a) {
     return _mm_set_epi16(0, v, v, v, 0, v, v, v);
 }
 
+// Surfaces lie bottom-up: the row below lies below in memory while each row runs upward, so the
+// hardware's stream prefetch fetches the wrong way. The loops ask for the next row's bytes at the
+// same column themselves, one row ahead (the last row asks for its own).
+inline void fetchAhead(const uint8_t* p) { _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0); }
+inline intptr_t aheadOf(int32_t y, int32_t h, int32_t stride) { return y + 1 < h ? stride : 0; }
+
 __m128i alphaMask() { return _mm_set1_epi32(static_cast<int>(0xFF000000u)); }
 
 template <class Quad, class Tail>
@@ -52,8 +58,10 @@ inline void rows(int32_t w, int32_t h, Quad quad, Tail tail) {
 void copySse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t dstStride) {
     const int32_t n = w & ~3;
     for (int32_t y = 0; y < h; ++y, src += srcStride, dst += dstStride) {
+        const intptr_t ahead = aheadOf(y, h, srcStride);
         int32_t x = 0;
         for (; x + 16 <= n; x += 16) {
+            fetchAhead(src + ahead + 4 * x);
             const __m128i a = load4(src + 4 * x), b = load4(src + 4 * x + 16);
             const __m128i c = load4(src + 4 * x + 32), d = load4(src + 4 * x + 48);
             store4(dst + 4 * x, a);
@@ -70,6 +78,7 @@ void copyKeySse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t
     const __m128i k = _mm_set1_epi32(static_cast<int>(key));
     rows(w, h, [&](int32_t y, int32_t x) {
         const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
+        fetchAhead(sp + aheadOf(y, h, srcStride));
         uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
         const __m128i s = load4(sp);
         const __m128i keyed = _mm_cmpeq_epi32(s, k);
@@ -86,6 +95,7 @@ void constAlphaSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int3
     const __m128i a = colourWeight(weight);   // weight 0 in the alpha lane keeps d.A
     rows(w, h, [&](int32_t y, int32_t x) {
         const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
+        fetchAhead(sp + aheadOf(y, h, srcStride));
         uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
         const __m128i s = load4(sp);
         const __m128i keyed = _mm_cmpeq_epi32(s, k);
@@ -106,6 +116,7 @@ void fadeSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t sr
     const __m128i keepMask = alphaMask();
     rows(w, h, [&](int32_t y, int32_t x) {
         const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
+        fetchAhead(sp + aheadOf(y, h, srcStride));
         uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
         const __m128i s = load4(sp);
         const __m128i keyed = _mm_cmpeq_epi32(s, k);
@@ -125,7 +136,9 @@ void crossFadeSse2(const uint8_t* src, const uint8_t* src2, int32_t w, int32_t h
     const __m128i keepMask = alphaMask();
     rows(w, h, [&](int32_t y, int32_t x) {
         const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
+        fetchAhead(sp + aheadOf(y, h, srcStride));
         const uint8_t* sp2 = src2 + intptr_t(y) * src2Stride + 4 * x;
+        fetchAhead(sp2 + aheadOf(y, h, src2Stride));
         uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
         const __m128i s = load4(sp);
         const __m128i keyed = _mm_cmpeq_epi32(s, k);
@@ -145,6 +158,7 @@ void alphaSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t s
     const __m128i keepMask = alphaMask();
     rows(w, h, [&](int32_t y, int32_t x) {
         const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
+        fetchAhead(sp + aheadOf(y, h, srcStride));
         uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
         const __m128i s = load4(sp);
         const __m128i al = _mm_srli_epi32(s, 24);
@@ -172,6 +186,7 @@ void alphaScaledSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int
     const __m128i keepMask = alphaMask();
     rows(w, h, [&](int32_t y, int32_t x) {
         const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
+        fetchAhead(sp + aheadOf(y, h, srcStride));
         uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
         const __m128i s = load4(sp);
         const __m128i clear = _mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero);
