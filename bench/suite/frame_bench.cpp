@@ -32,31 +32,60 @@ ScriptThread sprite(int32_t surf, int32_t x, int32_t priority, uint32_t flags, i
 }
 
 // The show's heaviest frame: a background picture and the four narrow characters of a character
-// scene at their places (x = -20, 94, 209, 324), every tile marked. Mode 0: plain copies of the same
-// rectangles (the yardstick), 1: per-pixel alpha (the scene at rest), 2: scaled alpha (fading in).
-void BM_HeaviestFrame(benchmark::State& state) {
-    installDisplay();
-    if (!loadShowPicture(0, 211, false)) return state.SkipWithError("no built-in pictures");
-    const int32_t ids[4] = {264, 267, 270, 273}, xs[4] = {-20, 94, 209, 324};
-    const uint32_t modes[3] = {0, SPR_ALPHA, SPR_ALPHA_SCALED};
-    ScriptThread threads[5] = {sprite(0, 0, 0, 0, 0)};
-    for (int32_t i = 0; i < 4; ++i) {
-        loadShowPicture(3 + i, ids[i], true);
-        threads[1 + i] = sprite(3 + i, xs[i], 100 + i, modes[state.range(0)], 220);
+// scene at their places (x = -20, 94, 209, 324), every tile marked. The characters are drawn with
+// `mode`: 0 plain copies of the same rectangles (the yardstick), SPR_ALPHA (the scene at rest) or
+// SPR_ALPHA_SCALED at 220 (fading in).
+struct HeaviestFrame {
+    ScriptThread threads[5];
+    ScriptThread* list[6];
+    void build(uint32_t mode) {
+        const int32_t xs[4] = {-20, 94, 209, 324};
+        threads[0] = sprite(0, 0, 0, 0, 0);
+        for (int32_t i = 0; i < 4; ++i) threads[1 + i] = sprite(3 + i, xs[i], 100 + i, mode, 220);
+        for (int32_t i = 0; i < 5; ++i) list[i] = &threads[i];
+        list[5] = nullptr;
     }
-    ScriptThread* list[] = {&threads[0], &threads[1], &threads[2], &threads[3], &threads[4], nullptr};
+};
+bool loadHeaviestPictures() {
+    installDisplay();
+    if (!loadShowPicture(0, 211, false)) return false;
+    const int32_t ids[4] = {264, 267, 270, 273};
+    for (int32_t i = 0; i < 4; ++i)
+        if (!loadShowPicture(3 + i, ids[i], true)) return false;
     WGLmarkDrawRect(nullptr);
+    return true;
+}
+// Pixels written per frame: the background and the on-screen part of each character.
+constexpr int64_t HEAVIEST_PIXELS = FRAME_PIXELS + 4 * 336 * 480 - 20 * 480;
+const uint32_t HEAVIEST_MODES[3] = {0, SPR_ALPHA, SPR_ALPHA_SCALED};
+
+void BM_HeaviestFrame(benchmark::State& state) {
+    if (!loadHeaviestPictures()) return state.SkipWithError("no built-in pictures");
+    HeaviestFrame frame;
+    frame.build(HEAVIEST_MODES[state.range(0)]);
     for (auto _ : state) {
-        WGLcompose(list);
+        WGLcompose(frame.list);
         benchmark::ClobberMemory();
     }
-    // Pixels written per frame: the background and the on-screen part of each character.
-    setPixelsProcessed(state, FRAME_PIXELS + 4 * 336 * 480 - 20 * 480);
+    setPixelsProcessed(state, HEAVIEST_PIXELS);
     WGLreleaseDisplay();
 }
 BENCHMARK(BM_HeaviestFrame)->Name("frame/heaviest/plain-copies")->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeaviestFrame)->Name("frame/heaviest/alpha")->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeaviestFrame)->Name("frame/heaviest/alpha-scaled")->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The frame with blended characters and the same frame of plain copies in turn: `ratio` is the
+// blended frame's time over the copies'.
+void BM_HeaviestFramePair(benchmark::State& state) {
+    if (!loadHeaviestPictures()) return state.SkipWithError("no built-in pictures");
+    HeaviestFrame blended, copies;
+    blended.build(HEAVIEST_MODES[state.range(0)]);
+    copies.build(0);
+    runPair(state, [&] { WGLcompose(blended.list); }, [&] { WGLcompose(copies.list); });
+    WGLreleaseDisplay();
+}
+BENCHMARK(BM_HeaviestFramePair)->Name("pair/heaviest-vs-plain-copies/alpha")->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeaviestFramePair)->Name("pair/heaviest-vs-plain-copies/alpha-scaled")->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // One step of each transition kind between two 640x480 pictures (kinds 3 to 5 use their own widths
 // of the same surfaces). Step 5: six bands active for the blinds; the dissolves past their reshuffle.

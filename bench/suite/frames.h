@@ -3,6 +3,8 @@
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -40,3 +42,32 @@ void setPixelsProcessed(benchmark::State& state, int64_t pixelsPerIteration);
 // The headless backend and the display, with SURF_BACK built; the show's pictures by resource id.
 void installDisplay();
 bool loadShowPicture(int32_t surface, int32_t id, bool alpha);
+
+// Two contenders timed in turn, one call each per iteration, so that whatever else the machine does
+// at the time falls on both alike. Reports each one's median time in microseconds (counters
+// `first_us`, `second_us`) and `ratio` = first / second.
+template <class First, class Second>
+void runPair(benchmark::State& state, First first, Second second) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> a, b;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        first();
+        benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
+        second();
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        a.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        b.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+    }
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    if (a.empty()) return;
+    const double ma = median(a), mb = median(b);
+    state.counters["first_us"] = ma;
+    state.counters["second_us"] = mb;
+    state.counters["ratio"] = ma / mb;
+}

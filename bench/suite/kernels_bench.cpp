@@ -36,6 +36,14 @@ void runLoop(benchmark::State& state, Loop loop, const PixKernels* k, bool sprit
     setPixelsProcessed(state, FRAME_PIXELS);
 }
 
+// The plain rule and a fast path in turn on the same frame: `ratio` is the fast path's speed-up.
+void runLoopPair(benchmark::State& state, Loop loop, const PixKernels* k, bool sprite) {
+    const SharedFrames& f = sharedFrames();
+    resetDest();
+    const Frame& s = sprite ? f.sprite : f.random;
+    runPair(state, [&] { call(pixKernelsPlain, loop, s, f.second, f.dest); }, [&] { call(*k, loop, s, f.second, f.dest); });
+}
+
 void BM_Memcpy(benchmark::State& state) {
     const SharedFrames& f = sharedFrames();
     for (auto _ : state) {
@@ -47,7 +55,8 @@ void BM_Memcpy(benchmark::State& state) {
 BENCHMARK(BM_Memcpy)->Name("memcpy/frame");
 }  // namespace
 
-// Names: pixAlpha/avx2/sprite and so on. Paths this CPU lacks are left out.
+// Names: pixAlpha/avx2/sprite and so on, and pair/pixAlpha/avx2/sprite for the plain rule against
+// that path in turn. Paths this CPU lacks are left out.
 void registerKernelBenchmarks() {
     const struct {
         Loop loop;
@@ -62,6 +71,8 @@ void registerKernelBenchmarks() {
             for (const bool sprite : {true, false}) {
                 const std::string name = std::string(l.name) + "/" + k->name + (sprite ? "/sprite" : "/random");
                 benchmark::RegisterBenchmark(name.c_str(), runLoop, l.loop, k, sprite);
+                if (path != PixPath::Plain)
+                    benchmark::RegisterBenchmark(("pair/" + name).c_str(), runLoopPair, l.loop, k, sprite);
             }
         }
 }

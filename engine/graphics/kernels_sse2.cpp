@@ -46,12 +46,18 @@ inline intptr_t aheadOf(int32_t y, int32_t h, int32_t stride) { return y + 1 < h
 
 __m128i alphaMask() { return _mm_set1_epi32(static_cast<int>(0xFF000000u)); }
 
-template <class Quad, class Tail>
-inline void rows(int32_t w, int32_t h, Quad quad, Tail tail) {
+// Walks the rows: `oct` takes eight pixels at a time (one test for both groups of four keeps the
+// branches as few as the wide loops have), `quad` the four left over, `tail` the last w mod 4
+// columns of every row through the plain rule.
+template <class Oct, class Quad, class Tail>
+inline void rows(int32_t w, int32_t h, Oct oct, Quad quad, Tail tail) {
     const int32_t n = w & ~3;
     if (n)
-        for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < n; x += 4) quad(y, x);
+        for (int32_t y = 0; y < h; ++y) {
+            int32_t x = 0;
+            for (; x + 8 <= n; x += 8) oct(y, x);
+            if (x < n) quad(y, x);
+        }
     if (n < w) tail(n);
 }
 
@@ -76,16 +82,30 @@ void copySse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t sr
 
 void copyKeySse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t dstStride, uint32_t key) {
     const __m128i k = _mm_set1_epi32(static_cast<int>(key));
-    rows(w, h, [&](int32_t y, int32_t x) {
+    auto quad = [&](int32_t y, int32_t x) {
         const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
-        fetchAhead(sp + aheadOf(y, h, srcStride));
         uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
         const __m128i s = load4(sp);
         const __m128i keyed = _mm_cmpeq_epi32(s, k);
         const int bits = _mm_movemask_epi8(keyed);
         if (bits == 0xFFFF) return;
         store4(dp, bits ? pick(keyed, load4(dp), s) : s);
-    }, [&](int32_t n) { pixCopyKeyPlain(src + 4 * n, w - n, h, dst + 4 * n, srcStride, dstStride, key); });
+    };
+    rows(w, h, [&](int32_t y, int32_t x) {
+        const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
+        uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
+        fetchAhead(sp + aheadOf(y, h, srcStride));
+        const __m128i s0 = load4(sp), s1 = load4(sp + 16);
+        const __m128i k0 = _mm_cmpeq_epi32(s0, k), k1 = _mm_cmpeq_epi32(s1, k);
+        if (_mm_movemask_epi8(_mm_and_si128(k0, k1)) == 0xFFFF) return;   // all keyed
+        if (_mm_movemask_epi8(_mm_or_si128(k0, k1)) == 0) {                // none keyed
+            store4(dp, s0);
+            store4(dp + 16, s1);
+            return;
+        }
+        quad(y, x);
+        quad(y, x + 4);
+    }, quad, [&](int32_t n) { pixCopyKeyPlain(src + 4 * n, w - n, h, dst + 4 * n, srcStride, dstStride, key); });
 }
 
 void constAlphaSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t dstStride, uint32_t key, uint32_t weight) {
@@ -93,7 +113,7 @@ void constAlphaSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int3
     if (weight == 0) return;   // every colour byte keeps its value and the alpha byte is never written
     const __m128i k = _mm_set1_epi32(static_cast<int>(key));
     const __m128i a = colourWeight(weight);   // weight 0 in the alpha lane keeps d.A
-    rows(w, h, [&](int32_t y, int32_t x) {
+    auto quad = [&](int32_t y, int32_t x) {
         const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
         fetchAhead(sp + aheadOf(y, h, srcStride));
         uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
@@ -104,7 +124,11 @@ void constAlphaSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int3
         const __m128i d = load4(dp);
         const __m128i r = _mm_packus_epi16(mix256(low16(s), low16(d), a), mix256(high16(s), high16(d), a));
         store4(dp, bits ? pick(keyed, d, r) : r);
-    }, [&](int32_t n) { pixConstAlphaPlain(src + 4 * n, w - n, h, dst + 4 * n, srcStride, dstStride, key, weight); });
+    };
+    rows(w, h, [&](int32_t y, int32_t x) {
+        quad(y, x);
+        quad(y, x + 4);
+    }, quad, [&](int32_t n) { pixConstAlphaPlain(src + 4 * n, w - n, h, dst + 4 * n, srcStride, dstStride, key, weight); });
 }
 
 void fadeSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t dstStride, uint32_t key, uint32_t level, uint32_t colour) {
@@ -114,7 +138,7 @@ void fadeSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t sr
     // k.c (256 - level) per colour lane, 0 in the alpha lane: at most 65280.
     const __m128i term = _mm_mullo_epi16(low16(_mm_set1_epi32(static_cast<int>(colour & 0x00FFFFFFu))), colourWeight(256 - level));
     const __m128i keepMask = alphaMask();
-    rows(w, h, [&](int32_t y, int32_t x) {
+    auto quad = [&](int32_t y, int32_t x) {
         const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
         fetchAhead(sp + aheadOf(y, h, srcStride));
         uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
@@ -126,7 +150,11 @@ void fadeSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t sr
         const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(high16(s), a), term), 8);
         const __m128i d = load4(dp);
         store4(dp, pick(_mm_or_si128(keyed, keepMask), d, _mm_packus_epi16(lo, hi)));
-    }, [&](int32_t n) { pixFadePlain(src + 4 * n, w - n, h, dst + 4 * n, srcStride, dstStride, key, level, colour); });
+    };
+    rows(w, h, [&](int32_t y, int32_t x) {
+        quad(y, x);
+        quad(y, x + 4);
+    }, quad, [&](int32_t n) { pixFadePlain(src + 4 * n, w - n, h, dst + 4 * n, srcStride, dstStride, key, level, colour); });
 }
 
 void crossFadeSse2(const uint8_t* src, const uint8_t* src2, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t src2Stride, int32_t dstStride, uint32_t key, uint32_t weight) {
@@ -134,7 +162,7 @@ void crossFadeSse2(const uint8_t* src, const uint8_t* src2, int32_t w, int32_t h
     const __m128i k = _mm_set1_epi32(static_cast<int>(key));
     const __m128i a = colourWeight(weight);
     const __m128i keepMask = alphaMask();
-    rows(w, h, [&](int32_t y, int32_t x) {
+    auto quad = [&](int32_t y, int32_t x) {
         const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
         fetchAhead(sp + aheadOf(y, h, srcStride));
         const uint8_t* sp2 = src2 + intptr_t(y) * src2Stride + 4 * x;
@@ -147,7 +175,11 @@ void crossFadeSse2(const uint8_t* src, const uint8_t* src2, int32_t w, int32_t h
         const __m128i r = _mm_packus_epi16(mix256(low16(s), low16(s2), a), mix256(high16(s), high16(s2), a));
         const __m128i d = load4(dp);
         store4(dp, pick(_mm_or_si128(keyed, keepMask), d, r));
-    }, [&](int32_t n) {
+    };
+    rows(w, h, [&](int32_t y, int32_t x) {
+        quad(y, x);
+        quad(y, x + 4);
+    }, quad, [&](int32_t n) {
         pixCrossFadePlain(src + 4 * n, src2 + 4 * n, w - n, h, dst + 4 * n, srcStride, src2Stride, dstStride, key, weight);
     });
 }
@@ -156,23 +188,41 @@ void alphaSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t s
     const __m128i zero = _mm_setzero_si128();
     const __m128i opaque = _mm_set1_epi32(255);
     const __m128i keepMask = alphaMask();
-    rows(w, h, [&](int32_t y, int32_t x) {
-        const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
-        fetchAhead(sp + aheadOf(y, h, srcStride));
-        uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
-        const __m128i s = load4(sp);
+    // Four pixels of any alphas: blended colour with d.A, then whole s where alpha is 255 and
+    // whole d where it is 0.
+    auto blend = [&](__m128i s, uint8_t* dp) {
         const __m128i al = _mm_srli_epi32(s, 24);
-        const __m128i clear = _mm_cmpeq_epi32(al, zero);
-        const int clearBits = _mm_movemask_epi8(clear);
-        if (clearBits == 0xFFFF) return;
-        const __m128i full = _mm_cmpeq_epi32(al, opaque);
-        if (_mm_movemask_epi8(full) == 0xFFFF) return store4(dp, s);
+        const __m128i clear = _mm_cmpeq_epi32(al, zero), full = _mm_cmpeq_epi32(al, opaque);
         const __m128i d = load4(dp);
         const __m128i slo = low16(s), shi = high16(s);
         const __m128i r = _mm_packus_epi16(mix255(slo, low16(d), spreadAlpha(slo)), mix255(shi, high16(d), spreadAlpha(shi)));
-        // Blended colour with d.A; then whole s where alpha is 255, whole d where it is 0.
         store4(dp, pick(full, s, pick(_mm_or_si128(clear, keepMask), d, r)));
-    }, [&](int32_t n) { pixAlphaPlain(src + 4 * n, w - n, h, dst + 4 * n, srcStride, dstStride); });
+    };
+    auto quad = [&](int32_t y, int32_t x) {
+        const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
+        uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
+        const __m128i s = load4(sp);
+        const __m128i a = _mm_and_si128(s, keepMask);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) return;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, keepMask)) == 0xFFFF) return store4(dp, s);
+        blend(s, dp);
+    };
+    rows(w, h, [&](int32_t y, int32_t x) {
+        const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
+        uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
+        fetchAhead(sp + aheadOf(y, h, srcStride));
+        const __m128i s0 = load4(sp), s1 = load4(sp + 16);
+        const __m128i a0 = _mm_and_si128(s0, keepMask), a1 = _mm_and_si128(s1, keepMask);
+        // Alphas all 0 when their OR is 0, all 255 when their AND is 255.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(a0, a1), zero)) == 0xFFFF) return;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(a0, a1), keepMask)) == 0xFFFF) {
+            store4(dp, s0);
+            store4(dp + 16, s1);
+            return;
+        }
+        blend(s0, dp);
+        blend(s1, dp + 16);
+    }, quad, [&](int32_t n) { pixAlphaPlain(src + 4 * n, w - n, h, dst + 4 * n, srcStride, dstStride); });
 }
 
 void alphaScaledSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t dstStride, uint32_t scale) {
@@ -184,13 +234,8 @@ void alphaScaledSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int
     const __m128i zero = _mm_setzero_si128();
     const __m128i m = _mm_set1_epi16(static_cast<short>(scale));
     const __m128i keepMask = alphaMask();
-    rows(w, h, [&](int32_t y, int32_t x) {
-        const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
-        fetchAhead(sp + aheadOf(y, h, srcStride));
-        uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
-        const __m128i s = load4(sp);
-        const __m128i clear = _mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero);
-        if (_mm_movemask_epi8(clear) == 0xFFFF) return;
+    auto blend = [&](__m128i s, uint8_t* dp) {
+        const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(s, keepMask), zero);
         const __m128i d = load4(dp);
         const __m128i slo = low16(s), shi = high16(s);
         // al m <= 65025 fits a lane.
@@ -198,7 +243,21 @@ void alphaScaledSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int
         const __m128i bhi = _mm_srli_epi16(_mm_mullo_epi16(spreadAlpha(shi), m), 8);
         const __m128i r = _mm_packus_epi16(mix255(slo, low16(d), blo), mix255(shi, high16(d), bhi));
         store4(dp, pick(_mm_or_si128(clear, keepMask), d, r));
-    }, [&](int32_t n) { pixAlphaScaledPlain(src + 4 * n, w - n, h, dst + 4 * n, srcStride, dstStride, scale); });
+    };
+    auto quad = [&](int32_t y, int32_t x) {
+        const __m128i s = load4(src + intptr_t(y) * srcStride + 4 * x);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, keepMask), zero)) == 0xFFFF) return;
+        blend(s, dst + intptr_t(y) * dstStride + 4 * x);
+    };
+    rows(w, h, [&](int32_t y, int32_t x) {
+        const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
+        uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
+        fetchAhead(sp + aheadOf(y, h, srcStride));
+        const __m128i s0 = load4(sp), s1 = load4(sp + 16);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_or_si128(s0, s1), keepMask), zero)) == 0xFFFF) return;
+        blend(s0, dp);
+        blend(s1, dp + 16);
+    }, quad, [&](int32_t n) { pixAlphaScaledPlain(src + 4 * n, w - n, h, dst + 4 * n, srcStride, dstStride, scale); });
 }
 
 constexpr PixKernels table{
