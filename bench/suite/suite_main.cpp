@@ -30,9 +30,29 @@ void addCpuContext() {
     benchmark::AddCustomContext("cpu_model", model);
     benchmark::AddCustomContext("cpu_simd_flags", flags);
 }
+
+// --pixel_path=plain|sse2|avx2 routes the pix* calls (frames, the show) through one path; the
+// per-path kernel benchmarks run every path regardless.
+bool takePixelPath(int& argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--pixel_path=", 0) != 0) continue;
+        const std::string name = arg.substr(13);
+        const PixPath path = name == "plain" ? PixPath::Plain : name == "sse2" ? PixPath::Sse2 : PixPath::Avx2;
+        if ((name != "plain" && name != "sse2" && name != "avx2") || !pixSelectPath(path)) {
+            std::fprintf(stderr, "suite_bench: no pixel path '%s' here\n", name.c_str());
+            return false;
+        }
+        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+        --argc;
+        --i;
+    }
+    return true;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!takePixelPath(argc, argv)) return 1;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     addCpuContext();
