@@ -1,7 +1,8 @@
-// kernels.cpp - the rectangle pixel loops: keyed copy, constant alpha, fade, cross-fade, per-pixel alpha.
+// kernels.cpp - the plain rules of the rectangle pixel loops: copies, constant-weight blends, per-pixel alpha.
 #include <cstring>
 
 #include "engine/graphics/kernels.h"
+#include "engine/graphics/kernels_dispatch.h"
 
 // Every loop walks h rows of w whole 32-bit pixels (bytes B, G, R, A); blends work per colour
 // channel in wrapping unsigned 32-bit arithmetic, keep the low 8 bits, and leave d.A alone.
@@ -91,7 +92,12 @@ void alphaScaledRows(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int
 }
 }  // namespace
 
-void pixCopyKey(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t dstStride, uint32_t key) {
+void pixCopyPlain(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t dstStride) {
+    for (int32_t y = 0; y < h; ++y, src += srcStride, dst += dstStride)
+        for (int32_t x = 0; x < w; ++x) store(dst + 4 * x, load(src + 4 * x));
+}
+
+void pixCopyKeyPlain(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t dstStride, uint32_t key) {
     for (int32_t y = 0; y < h; ++y, src += srcStride, dst += dstStride) {
         for (int32_t x = 0; x < w; ++x) {
             const uint32_t s = load(src + 4 * x);
@@ -101,14 +107,14 @@ void pixCopyKey(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t 
 }
 
 // Weights inside 0..256 (scales up to 256) take the packed blend; others the per-channel one.
-void pixConstAlpha(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t dstStride, uint32_t key, uint32_t weight) {
+void pixConstAlphaPlain(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t dstStride, uint32_t key, uint32_t weight) {
     if (weight <= 256)
         constAlphaRows<true>(src, w, h, dst, srcStride, dstStride, key, weight);
     else
         constAlphaRows<false>(src, w, h, dst, srcStride, dstStride, key, weight);
 }
 
-void pixFade(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t dstStride, uint32_t key, uint32_t level, uint32_t colour) {
+void pixFadePlain(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t dstStride, uint32_t key, uint32_t level, uint32_t colour) {
     // The old destination colour is not used; the colour's top byte takes no part.
     if (level <= 256)
         fadeRows<true>(src, w, h, dst, srcStride, dstStride, key, level, colour & 0x00FFFFFFu);
@@ -116,14 +122,14 @@ void pixFade(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t src
         fadeRows<false>(src, w, h, dst, srcStride, dstStride, key, level, colour & 0x00FFFFFFu);
 }
 
-void pixCrossFade(const uint8_t* src, const uint8_t* src2, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t src2Stride, int32_t dstStride, uint32_t key, uint32_t weight) {
+void pixCrossFadePlain(const uint8_t* src, const uint8_t* src2, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t src2Stride, int32_t dstStride, uint32_t key, uint32_t weight) {
     if (weight <= 256)
         crossFadeRows<true>(src, src2, w, h, dst, srcStride, src2Stride, dstStride, key, weight);
     else
         crossFadeRows<false>(src, src2, w, h, dst, srcStride, src2Stride, dstStride, key, weight);
 }
 
-void pixAlpha(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t dstStride) {
+void pixAlphaPlain(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t dstStride) {
     // Weights out of 255 divided by 256: half-transparent white over white gives 254. They sum to
     // 255, so the packed blend is exact.
     for (int32_t y = 0; y < h; ++y, src += srcStride, dst += dstStride) {
@@ -141,7 +147,7 @@ void pixAlpha(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t sr
     }
 }
 
-void pixAlphaScaled(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t dstStride, uint32_t scale) {
+void pixAlphaScaledPlain(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t dstStride, uint32_t scale) {
     // The unscaled alpha decides "nothing", the scaled one "copy"; below scale 256 it always blends.
     // Up to scale 256 the scaled alpha b stays at most 255 and b XOR 255 = 255 - b.
     if (scale <= 256)
