@@ -11,11 +11,15 @@ inline constexpr int SCR_FLAG_COUNT = 1024;
 extern int32_t SCRwork[SCR_WORK_COUNT];
 extern uint32_t SCRflagWords[SCR_FLAG_COUNT / 32];
 extern uint32_t SCRrandomState;   // 1 when the process starts
+// Input words tested by the key operators and opcodes; no host feeds them, so they stay 0.
+extern int32_t SCRkeyStateA, SCRkeyStateB, SCRpointerX, SCRpointerY;
 
 // Variables, flags, random numbers.
 void SCRclearVariables();
 int32_t SCRgetFlag(int32_t i);           // out-of-range numbers read 0
 void SCRsetFlag(int32_t i, int32_t v);   // out-of-range numbers are ignored
+int32_t SCRreadWork(int32_t i);          // out-of-range indices read 0 (with a debug line)
+void SCRwriteWork(int32_t i, int32_t v); // out-of-range indices are ignored (with a debug line)
 void SCRseedRandom();
 uint32_t SCRnextRandom();
 uint32_t SCRrandom(uint32_t n);

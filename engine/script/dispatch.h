@@ -1,0 +1,46 @@
+// dispatch.h - the dispatch loop's shared state and the operand readers the opcode handlers use.
+#pragma once
+#include <cstdint>
+
+#include "engine/script/thread.h"
+
+// Set by an instruction that ends the slice; the loop clears it when a slice starts.
+extern bool SCRyieldFlag;
+// Set when the running instruction could not read its bytes (pc at 0, in a dead image, or an
+// operand running past the image's end). Handlers test it before acting; the loop then ends the
+// thread with a debug line.
+extern bool SCRfault;
+
+inline constexpr int32_t SCR_SLICE_LIMIT = 1000000;
+
+// What ended a slice.
+enum SliceEnd { SLICE_YIELD, SLICE_END_BYTE, SLICE_FAULT, SLICE_LIMIT, SLICE_GONE };
+
+SliceEnd SCRrunThread(ScriptThread* t);
+
+// Operand readers: read at `pc` and move it on. On a failed read they set SCRfault and give 0.
+uint8_t SCRfetchByte(ScriptThread* t);
+uint16_t SCRfetchLabel(ScriptThread* t);   // the label number only
+int32_t SCRevaluate(ScriptThread* t);      // defined by the evaluator
+
+// The label operand looked up in the running thread's slot, or in a given slot.
+uint32_t SCRfetchLabelAddress(ScriptThread* t);
+uint32_t SCRfetchLabelAddressIn(ScriptThread* t, int32_t slot);
+
+// Ends the running thread's main program because of bad script bytes: `THR_ENDED`, slice over.
+void SCRstopThread(ScriptThread* t, const char* line);
+
+// Every handler starts here: `pc` moves past the opcode byte, whose address is returned.
+inline int32_t SCRbeginOp(ScriptThread* t) {
+    int32_t at = t->m[MEM_pc];
+    t->m[MEM_pc] = static_cast<int32_t>(static_cast<uint32_t>(at) + 1);
+    return at;
+}
+
+// An instruction that waits: `pc` back on its opcode byte at `at`, slice over.
+inline void SCRwaitHere(ScriptThread* t, int32_t at) {
+    t->m[MEM_pc] = at;
+    SCRyieldFlag = true;
+}
+
+using SCRhandler = void (*)(ScriptThread*);

@@ -1,0 +1,43 @@
+// reset.cpp - the engine reset that boots the show, and the return to process-start state for tests.
+#include <cstring>
+
+#include "engine/script/dispatch.h"
+#include "engine/script/expr.h"
+#include "engine/script/image.h"
+#include "engine/script/script.h"
+#include "engine/script/threads.h"
+
+int SCRreset(int32_t resourceId, int32_t slot) {
+    // Slots are empty when the reset runs; a file image left by an earlier reset is freed rather
+    // than leaked, so its addresses are refused like any other replaced image.
+    SCRclearImages();
+    SCRseedRandom();
+    SCRinitThreads();
+    SCRclearVariables();
+    uint32_t label0 = 0;
+    if (!SCRloadResource(resourceId, slot, &label0)) return 0;
+    ScriptThread* t = SCRallocThread(0);
+    if (!t) return 0;
+    t->m[MEM_slot] = slot;
+    t->m[MEM_pc] = static_cast<int32_t>(label0);
+    SCRsetStartMembers(t);
+    return 1;
+}
+
+void SCRresetForTest() {
+    SCRclearImages();
+    std::memset(SCRrecords, 0, sizeof SCRrecords);
+    std::memset(SCRgroupFlagWords, 0, sizeof SCRgroupFlagWords);
+    std::memset(SCRthreadLive, 0, sizeof SCRthreadLive);
+    std::memset(SCRthreadGeneration, 0, sizeof SCRthreadGeneration);
+    SCRfreeHead = 0;
+    std::memset(SCRlist, 0, sizeof SCRlist);
+    std::memset(SCRlistGeneration, 0, sizeof SCRlistGeneration);
+    std::memset(SCRtokens, 0, sizeof SCRtokens);
+    SCRtokenCount = 0;
+    SCRclearVariables();
+    SCRkeyStateA = SCRkeyStateB = SCRpointerX = SCRpointerY = 0;
+    SCRrandomState = 1;
+    SCRyieldFlag = false;
+    SCRfault = false;
+}
