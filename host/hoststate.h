@@ -17,6 +17,7 @@ struct FrameClock {
     std::atomic<uint32_t> fullPresentCounter;
     uint32_t skipCount;       // 1 when the process starts
     uint32_t lastClockTime;
+    std::atomic<uint32_t> drawnFrames;   // drawn ticks since the process started (render mode, tests)
 };
 
 extern HostState host;

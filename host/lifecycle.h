@@ -7,13 +7,28 @@ inline constexpr uint32_t HOST_MSG_CREATE = 0x0001;
 inline constexpr uint32_t HOST_MSG_DESTROY = 0x0002;
 inline constexpr uint32_t HOST_MSG_MOUSEMOVE = 0x0200;
 
+inline constexpr uint32_t HOST_FRAME_MS = 16;   // the frame clock's one-shot delay
+
 // The shell's default handling of saver-window messages (close rules); set by the platform shell.
 using ShellProc = intptr_t (*)(void* window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 extern ShellProc shellDefaultProc;
+extern void* shellInstance;   // the module instance the shell received at program start
 
 intptr_t saverWindowProc(void* window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 void clockTimerProc();
 int frameTick(int skip);
 int saverInit();
 void saverRelease();
+// Closes the saver window synchronously (its destroy sequence runs first), then ends the process with
+// exit status 1. Safe on the frame-clock thread inside a tick: the tick steps aside before the close.
 [[noreturn]] void fatalExit(int32_t code);
+
+// A tick that has to wait for the window thread (the Retry/Cancel prompt) steps aside first, so that a
+// destroy arriving meanwhile neither waits for it forever nor releases the engine under it. Park returns
+// 1 when the calling thread was inside a tick; resume then returns 1 when the saver is still active and
+// 0 when it was stopped while the tick stood aside (the engine is gone: the tick must not go on).
+int frameTickPark();
+int frameTickResume();
+
+// Puts the lifecycle's process-start values back (tests run many lifecycles in one process).
+void hostResetForTest();

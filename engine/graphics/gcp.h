@@ -9,6 +9,13 @@ inline constexpr uint32_t GCP_SCRAMBLE_K = 0x59554B49u;
 inline constexpr uint32_t GCP_MAGIC = 0x00535043u;   // "CPS\0" little-endian
 inline constexpr uint32_t GCP_SPARE = 1000;          // spare bytes after a decoded block
 inline constexpr uint16_t GCP_FLAG_BYTES = 1, GCP_FLAG_WORDS = 2;
+inline constexpr uint32_t GCP_HEADER_SIZE = 16;      // container header before the payload
+inline constexpr uint16_t GCP_MAX_VERSION = 100;
+inline constexpr uint32_t GCP_PICTURE_HEADER_SIZE = 20;
+
+// Field offsets of the picture block header (all unsigned 16-bit little-endian).
+inline constexpr uint32_t GCP_PIC_DEPTH = 6, GCP_PIC_PALETTE = 8, GCP_PIC_PIXELS = 10,
+                          GCP_PIC_WIDTH = 12, GCP_PIC_HEIGHT = 14;
 
 struct GcpBlock {
     uint8_t* data;    // heap block of at least `length` (+ spare) zero-filled bytes; free with GCPfree
@@ -24,7 +31,21 @@ void GCPfree(GcpBlock& block);
 uint32_t GCPresourceLength(const uint8_t* resource, uint32_t resourceSize);
 void GCPscramble(uint8_t* buffer, uint32_t length);     // buffer padded to a multiple of 4
 void GCPunscramble(uint8_t* buffer, uint32_t length);
+// The two codes, on an unscrambled container of `length` bytes whose header has been checked.
+// The block holds n + GCP_SPARE bytes; a corrupt payload gives data = nullptr.
+GcpBlock GCPexpandBytes(const uint8_t* container, uint32_t length);
+GcpBlock GCPexpandWords(const uint8_t* container, uint32_t length);
 
 // Encoder: a scrambled container holding `block`, coded with whichever of byte code, word code
 // (even lengths) or stored form is smallest; `forceFlags` >= 0 forces 0 (stored), 1 or 2.
+// Empty for blocks of GCP_PACK_LIMIT bytes or more, and for the word code on an odd length.
+inline constexpr uint32_t GCP_PACK_LIMIT = 1u << 30;
 std::vector<uint8_t> GCPpack(const uint8_t* block, uint32_t length, int forceFlags = -1);
+
+// A picture block from 32-bit pixels (0x??RRGGBB, top row first): the 20-byte header, the palette
+// (depth 8), the bottom-up rows and, when `alphaTopDown` is given, the alpha plane (top row first).
+// Depth 8 falls back to 24 when the picture has more than 256 colours; `depthUsed` tells which.
+// Empty on a width or height outside 1..65535 or a depth other than 8 and 24. The block is padded
+// with one zero byte to an even length so that the word code can take it.
+std::vector<uint8_t> GCPmakePictureBlock(const uint32_t* argbTopDown, int w, int h, int depth,
+                                         const uint8_t* alphaTopDown, int* depthUsed = nullptr);

@@ -1,10 +1,14 @@
 // loader.h - picture loaders: BMP and CPS files and GCP resources into 32-bit surfaces.
 #pragma once
 #include <cstdint>
+#include "engine/graphics/gcp.h"
 
 int WGLload(int32_t index, const char* path);
 int WGLloadRes(int32_t index, int32_t id);
 int WGLloadResAlpha(int32_t index, int32_t id);
+// The decoded picture block of a CPS file (data = nullptr for a rejected container); free with
+// GCPfree. A file that cannot be opened asks Retry/Cancel; Cancel or a failed read ends the program.
+GcpBlock fileReadPacked(const char* path);
 void WGLconvert8(const uint8_t* sourceRow, const uint8_t* palette, int32_t width, int32_t height,
                  uint8_t* targetRow, int32_t sourceStep, int32_t targetStep);
 void WGLconvert24(const uint8_t* sourceRow, int32_t width, int32_t height,

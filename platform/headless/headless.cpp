@@ -2,6 +2,7 @@
 #include "platform/headless/headless.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/headless/bitmap.h"
 
@@ -13,6 +14,8 @@ DisplayModeInfo mode{640, 480, 32};
 uint32_t clockNow = 0;
 void (*armed)() = nullptr;
 size_t promptIndex = 0;
+bool windowHeld = false, paletteRealised = false;
+uint8_t palette[256][4];
 
 void record(const char* kind, int32_t a = 0, int32_t b = 0, int32_t c = 0, int32_t d = 0, int32_t e = 0, int32_t f = 0) {
     events.push_back(HeadlessEvent{kind, a, b, c, d, e, f});
@@ -36,14 +39,25 @@ void desktopMeasure(int32_t* w, int32_t* h, int32_t* depth) {
     *h = config.desktopHeight;
     *depth = config.desktopDepth;
 }
-void paletteRealize(const uint8_t entries[256][4]) { record("palette", entries[0][0], entries[255][0]); }
-void paletteRelease() { record("palette-release"); }
-int windowAcquire() { return 1; }
-void windowRelease() {}
+void paletteRealize(const uint8_t entries[256][4]) {
+    record("palette", entries[0][0], entries[255][0]);
+    std::memcpy(palette, entries, sizeof palette);
+    paletteRealised = true;
+}
+void paletteRelease() {
+    record("palette-release");
+    paletteRealised = false;
+}
+int windowAcquire() {
+    windowHeld = true;
+    return 1;
+}
+void windowRelease() { windowHeld = false; }
 
 // Copies land in the window picture, clipped to it, as a window's drawing context would clip them.
 int windowCopy(const Surface* back, Rect r, int32_t wx, int32_t wy) {
     record("copy", r.x, r.y, r.w, r.h, wx, wy);
+    if (config.failCopies) return 0;
     for (int32_t y = 0; y < r.h; ++y) {
         int32_t ty = wy + y, sy = r.y + y;
         if (ty < 0 || ty >= config.windowHeight || sy < 0 || sy >= back->height) continue;
@@ -59,6 +73,7 @@ int windowCopy(const Surface* back, Rect r, int32_t wx, int32_t wy) {
 
 int windowStretch(const Surface* back, int32_t w, int32_t h) {
     record("stretch", 0, 0, w, h);
+    if (config.failCopies) return 0;
     if (w <= 0 || h <= 0) return 1;
     for (int32_t y = 0; y < std::min(h, config.windowHeight); ++y) {
         int32_t sy = static_cast<int32_t>(static_cast<int64_t>(y) * back->height / h);
@@ -108,6 +123,8 @@ void HLinstall(const HeadlessConfig& c) {
     clockNow = c.clockMs;
     armed = nullptr;
     promptIndex = 0;
+    windowHeld = paletteRealised = false;
+    std::memset(palette, 0, sizeof palette);
     platformVideo = &headlessVideo;
     platformTimer = &headlessTimer;
 }
@@ -116,6 +133,9 @@ HeadlessConfig& HLconfig() { return config; }
 std::vector<HeadlessEvent>& HLevents() { return events; }
 const std::vector<uint32_t>& HLwindowPixels() { return windowPixels; }
 DisplayModeInfo HLcurrentMode() { return mode; }
+bool HLwindowHeld() { return windowHeld; }
+bool HLpaletteRealised() { return paletteRealised; }
+const uint8_t (&HLpalette())[256][4] { return palette; }
 
 bool HLtimerFire(uint32_t elapsedMs) {
     clockNow += elapsedMs;

@@ -15,6 +15,7 @@ struct HeadlessConfig {
     std::vector<int> promptAnswers;            // answers to the Retry/Cancel prompt; then Cancel
     uint32_t clockMs = 0;
     CalendarTime calendar{2026, 12, 5, 18, 12, 0, 0, 0};
+    bool failCopies = false;                   // window copies report failure (still recorded, nothing lands)
 };
 
 // One recorded platform request.
@@ -28,6 +29,9 @@ HeadlessConfig& HLconfig();
 std::vector<HeadlessEvent>& HLevents();
 const std::vector<uint32_t>& HLwindowPixels();  // windowWidth x windowHeight, top row first
 DisplayModeInfo HLcurrentMode();
+bool HLwindowHeld();                            // between windowAcquire and windowRelease
+bool HLpaletteRealised();                       // between paletteRealize and paletteRelease
+const uint8_t (&HLpalette())[256][4];           // the entries last realised
 
 // Virtual clock: advance the clock by `elapsedMs`, then run the armed one-shot callback (if any).
 // Returns false when no callback was armed.

@@ -1,0 +1,17 @@
+// fuzz_bmp.cpp - BMP files from arbitrary bytes: the picture description and its conversion.
+#include "engine/graphics/picture.h"
+#include "engine/graphics/surface.h"
+#include "platform/headless/headless.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool installed = (HLinstall(HeadlessConfig{}), true);
+    (void)installed;
+    PictureDescription picture;
+    if (WGLdescribeBmp(data, size, picture)) {
+        WGLconvertPicture(5, picture);
+        // A second load into the occupied slot replaces the surface.
+        WGLconvertPicture(5, picture);
+    }
+    WGLreleaseSurface(5);
+    return 0;
+}

@@ -1,0 +1,16 @@
+# instrument.cmake - coverage and sanitizers for the libraries the picture fuzz targets exercise.
+include_guard(GLOBAL)
+foreach(_lib yukiwari_core yukiwari_posix yukiwari_headless)
+  if(TARGET ${_lib})
+    target_compile_options(${_lib} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  endif()
+endforeach()
+
+# A libFuzzer target linked against the headless platform.
+function(yukiwari_picture_fuzzer target source)
+  add_executable(${target} ${source})
+  target_compile_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer)
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${target} PRIVATE yukiwari_headless yukiwari_builtin_empty)
+  yukiwari_warnings(${target})
+endfunction()

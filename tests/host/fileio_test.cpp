@@ -1,0 +1,118 @@
+// fileio_test.cpp - the file helpers: decimal reading, extensions, whole-file read with Retry/Cancel,
+// and the whole-file write that keeps the old file when it fails.
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "host/fileio.h"
+#include "host_fixture.h"
+
+TEST(ReadDecimal, Table) {
+    struct Case {
+        const char* text;
+        int32_t value;
+    } cases[] = {
+        {"42", 42}, {" \t\n\v\f\r42", 42}, {"42abc", 42}, {"+7", 7}, {"-7", -7}, {"", 0}, {"abc", 0},
+        {"-", 0}, {"- 5", 0}, {"2147483647", 2147483647}, {"2147483648", INT32_MIN}, {"4294967296", 0},
+        {"4294967297", 1}, {"007", 7},
+    };
+    for (const Case& c : cases) EXPECT_EQ(readDecimal(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(FileExtension, Table) {
+    struct Case {
+        const char* name;
+        const char* ext;
+    } cases[] = {
+        {"a.b.bmp", "bmp"}, {"bmp", ""}, {".bmp", ""}, {"dir.x\\pic", "x\\pic"}, {"pic.", ""},
+        {"graph\\A.CPS", "CPS"}, {"", ""}, {"..", ""},
+    };
+    for (const Case& c : cases) {
+        const char* r = fileExtension(c.name);
+        EXPECT_STREQ(r, c.ext) << c.name;
+        // The result lies inside the name (at its end when there is no extension).
+        EXPECT_TRUE(r >= c.name && r <= c.name + std::strlen(c.name));
+    }
+}
+
+using FileHelpers = HostFixture;
+
+TEST_F(FileHelpers, ReadAllAddsZeroByte) {
+    writeBytes(dir / "f.bin", std::string("ab\0c", 4));
+    uint32_t size = 0;
+    uint8_t* b = fileReadAll((dir / "f.bin").c_str(), &size);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(size, 4u);
+    EXPECT_EQ(std::memcmp(b, "ab\0c\0", 5), 0);
+    fileFree(b);
+    writeBytes(dir / "empty", "");
+    b = fileReadAll((dir / "empty").c_str(), &size);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(b[0], 0);
+    fileFree(b);
+}
+
+TEST_F(FileHelpers, ExistsOnlyForReadableFiles) {
+    writeBytes(dir / "f", "x");
+    EXPECT_EQ(fileExists((dir / "f").c_str()), 1);
+    EXPECT_EQ(fileExists((dir / "missing").c_str()), 0);
+    EXPECT_EQ(fileExists(dir.c_str()), 0);   // a directory
+}
+
+// Every failure writes the text to the debugger channel and asks; Retry tries again.
+TEST_F(FileHelpers, OpenRetryAsksUntilCancel) {
+    HLconfig().promptAnswers = {1, 1};
+    std::string path = (dir / "missing.sc3").string();
+    EXPECT_LT(fileOpenRetry(path.c_str()).handle, 0);
+    int prompts = 0;
+    for (const HeadlessEvent& e : HLevents()) prompts += e.kind == "prompt";
+    EXPECT_EQ(prompts, 3);   // Retry, Retry, then the default Cancel
+    ASSERT_EQ(PLTdebugCount(), 3u);
+    EXPECT_EQ(std::string(PLTdebugEntry(0)), "Cannot open file '" + path + "'");
+}
+
+namespace {
+std::string retryCreates;
+int createThenRetry(const char*) {
+    writeBytes(retryCreates, "late");
+    return 1;
+}
+}  // namespace
+
+TEST_F(FileHelpers, RetryOpensFileThatAppeared) {
+    retryCreates = (dir / "late.bin").string();
+    static PlatformVideo video;
+    video = *platformVideo;
+    video.askRetryCancel = createThenRetry;
+    platformVideo = &video;
+    uint32_t size = 0;
+    uint8_t* b = fileReadAll(retryCreates.c_str(), &size);
+    EXPECT_EQ(size, 4u);
+    EXPECT_STREQ(reinterpret_cast<char*>(b), "late");
+    fileFree(b);
+    EXPECT_EQ(PLTdebugCount(), 1u);
+}
+
+TEST_F(FileHelpers, ReadAllCancelEndsProcess) {
+    std::string path = (dir / "missing").string();
+    EXPECT_EXIT(fileReadAll(path.c_str()), ::testing::ExitedWithCode(1), "");
+}
+
+TEST_F(FileHelpers, ReadAllRefusesHugeFile) {
+    fs::path big = dir / "big";
+    writeBytes(big, "");
+    fs::resize_file(big, (uint64_t(256) << 20) + 1);   // sparse
+    EXPECT_EXIT(fileReadAll(big.c_str()), ::testing::ExitedWithCode(1), "");
+}
+
+// The write goes through a temporary file beside the target; when it cannot be made the old file stays.
+TEST_F(FileHelpers, FailedWriteKeepsOldFile) {
+    fs::path target = dir / "Yukiwari.ini";
+    writeBytes(target, std::string("111500\0", 7));
+    fs::create_directory(target.string() + ".tmp-" + std::to_string(::getpid()));   // blocks the temporary file
+    EXPECT_EQ(fileWriteAll(target.c_str(), "0", 1), 0);
+    EXPECT_EQ(readBytes(target), std::vector<uint8_t>({'1', '1', '1', '5', '0', '0', 0}));
+    fs::remove(target.string() + ".tmp-" + std::to_string(::getpid()));
+    EXPECT_EQ(fileWriteAll(target.c_str(), "0", 1), 1);
+    EXPECT_EQ(readBytes(target), std::vector<uint8_t>({'0'}));
+}
