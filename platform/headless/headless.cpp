@@ -54,19 +54,20 @@ int windowAcquire() {
 }
 void windowRelease() { windowHeld = false; }
 
-// Copies land in the window picture, clipped to it, as a window's drawing context would clip them.
+// Copies land in the window picture, clipped to it and to the buffer, as a window's drawing context
+// would clip them.
 int windowCopy(const Surface* back, Rect r, int32_t wx, int32_t wy) {
     record("copy", r.x, r.y, r.w, r.h, wx, wy);
     if (config.failCopies) return 0;
-    for (int32_t y = 0; y < r.h; ++y) {
-        int32_t ty = wy + y, sy = r.y + y;
-        if (ty < 0 || ty >= config.windowHeight || sy < 0 || sy >= back->height) continue;
-        for (int32_t x = 0; x < r.w; ++x) {
-            int32_t tx = wx + x, sx = r.x + x;
-            if (tx < 0 || tx >= config.windowWidth || sx < 0 || sx >= back->width) continue;
-            windowPixels[static_cast<size_t>(ty) * static_cast<size_t>(config.windowWidth) + static_cast<size_t>(tx)] =
-                reinterpret_cast<const uint32_t*>(back->row0 + static_cast<intptr_t>(sy) * back->stride)[sx];
-        }
+    int64_t x0 = std::max<int64_t>({0, r.x, int64_t{r.x} - wx}), y0 = std::max<int64_t>({0, r.y, int64_t{r.y} - wy});
+    int64_t x1 = std::min<int64_t>({int64_t{r.x} + r.w, back->width, int64_t{r.x} - wx + config.windowWidth});
+    int64_t y1 = std::min<int64_t>({int64_t{r.y} + r.h, back->height, int64_t{r.y} - wy + config.windowHeight});
+    if (x1 <= x0) return 1;
+    for (int64_t sy = y0; sy < y1; ++sy) {
+        const auto* from = reinterpret_cast<const uint32_t*>(back->row0 + static_cast<intptr_t>(sy) * back->stride) + x0;
+        const int64_t ty = sy - r.y + wy, tx = x0 - r.x + wx;
+        std::memcpy(&windowPixels[static_cast<size_t>(ty * config.windowWidth + tx)], from,
+                    static_cast<size_t>(x1 - x0) * 4);
     }
     return 1;
 }

@@ -2,6 +2,8 @@
 #include <functional>
 
 #include "engine/graphics/kernels.h"
+#include "engine/script/script.h"
+#include "engine/script/threads.h"
 #include "fixture.h"
 
 namespace {
@@ -306,6 +308,49 @@ TEST_F(Waves, CellAboveItsSurfaceKeepsThePhaseOfTheLinesLeft) {
     compose({&inside});
     EXPECT_EQ(got, pixelsOf(SURF_BACK));
     EXPECT_GT(drawnCount(), 0);
+}
+
+// Through the engine's own draw-list build: a sprite that turns invisible is listed and change-
+// detected once more, so its old place is recomposed, and it is not drawn.
+TEST_F(Compose, SpriteTurningInvisibleIsListedOnceMoreAndNotDrawn) {
+    SCRresetForTest();
+    SCRinitThreads();
+    makeSurface(0, 640, 480);
+    makeSurface(1, 80, 80);
+    paintDistinct(0);
+    paintDistinct(1);
+    SCRgroupFlagWords[0] = GRP_VISIBLE;
+    ScriptThread* background = SCRallocThread(0);
+    ScriptThread* actor = SCRallocThread(0);
+    ASSERT_TRUE(background && actor);
+    SCRsetStartMembers(background);
+    SCRsetStartMembers(actor);
+    background->m[MEM_flags] = static_cast<int32_t>(THR_VISIBLE);
+    background->m[MEM_cell] = cellOf(0);
+    actor->m[MEM_flags] = static_cast<int32_t>(THR_VISIBLE);
+    actor->m[MEM_cell] = cellOf(1);
+    actor->m[MEM_x] = 200;
+    actor->m[MEM_y] = 120;
+    actor->m[MEM_drawPriority] = 1;
+    auto frame = [] {
+        SCRbuildDrawList(0);
+        SCRsortDrawList();
+        WGLcompose(SCRdrawList());
+        int n = 0;
+        for (ScriptThread* const* p = SCRdrawList(); *p; ++p) ++n;
+        return n;
+    };
+    EXPECT_EQ(frame(), 2);
+    EXPECT_EQ(pixelAt(SURF_BACK, 200, 120), pixelAt(1, 0, 0));
+
+    WGLresetTilesForTest();
+    actor->m[MEM_flags] = 0;
+    EXPECT_EQ(frame(), 2);   // still listed this once
+    EXPECT_EQ(markedCount(drawTiles), 4);   // its old rectangle: columns 5-6, rows 3-4
+    EXPECT_EQ(pixelAt(SURF_BACK, 200, 120), pixelAt(0, 200, 120));   // recomposed without it
+    EXPECT_EQ(markedCount(presentTiles), 4);
+    EXPECT_EQ(frame(), 1);
+    SCRresetForTest();
 }
 
 }  // namespace

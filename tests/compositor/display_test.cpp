@@ -318,4 +318,17 @@ TEST_F(Display, MissingBackBufferIsReportedAndPresentsNothing) {
     EXPECT_TRUE(eventsOf("stretch").empty());
 }
 
+// The headless window clips copies to itself as a window's drawing context does.
+TEST_F(Display, HeadlessWindowCopyClipsToTheWindow) {
+    start({640, 480, 32, &NONE});
+    ASSERT_EQ(platformVideo->windowCopy(WGLsurface(SURF_BACK), Rect{0, 0, 640, 480}, -10, 470), 1);
+    ASSERT_EQ(platformVideo->windowCopy(WGLsurface(SURF_BACK), Rect{0, 0, 40, 40}, 700, 0), 1);
+    const auto& win = HLwindowPixels();
+    for (int32_t y = 0; y < 480; ++y)
+        for (int32_t x = 0; x < 640; ++x) {
+            const uint32_t want = (y >= 470 && x < 630) ? pixelAt(SURF_BACK, x + 10, y - 470) : 0u;
+            ASSERT_EQ(win[static_cast<size_t>(y) * 640 + static_cast<size_t>(x)], want) << x << "," << y;
+        }
+}
+
 }  // namespace
