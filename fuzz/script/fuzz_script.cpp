@@ -22,7 +22,7 @@
 using namespace fuzzing;
 
 namespace {
-constexpr int kFrames = 40;                  // frames per input; the show's waits are far longer
+constexpr int kFrames = 24;                  // frames per input; the show's waits are far longer
 constexpr size_t kMaxImage = 64 * 1024;      // larger inputs only slow the search down
 constexpr int kWholeBufferEvery = 9;         // callbacks between whole-buffer copies
 
@@ -41,8 +41,10 @@ void writeFile(const std::filesystem::path& p, const std::vector<uint8_t>& bytes
 // "graph" and "script" for LoadPic and ScriptLoad.
 void prepareWorld() {
     const auto& dir = fuzzing::scratchDir("script");
-    for (int32_t id = 211; id <= 302; ++id) addPicture(id, 40 + id % 7, 30 + id % 5, id % 2 ? 8 : 24, id >= 224 && id < 300);
-    // Full-size pictures stored unpacked: the encoder's search is slow under the sanitizers.
+    // Most stored unpacked: the encoder's search is slow under the sanitizers and the codes have their
+    // own fuzz target.
+    for (int32_t id = 211; id <= 302; ++id)
+        addPicture(id, 40 + id % 7, 30 + id % 5, id % 2 ? 8 : 24, id >= 224 && id < 300, id % 16 ? 0 : -1);
     addPicture(211, 640, 480, 24, false, 0);
     addPicture(300, 640, 480, 8, false, 0);
     addPicture(264, 336, 480, 24, true, 0);
