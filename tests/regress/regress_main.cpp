@@ -1,4 +1,4 @@
-// regress_main.cpp - feeds every saved input of one kind to the entry its fuzz target uses, in name
+// regress_main.cpp - feeds every saved input of one kind (or the files given) to the entry its fuzz target uses, in name
 // order and in one process as the fuzzer does; a crash, an abort or a hang (the test's timeout) fails.
 #include <algorithm>
 #include <cstdint>
@@ -15,13 +15,18 @@ namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s DIR...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s DIR-OR-FILE...\n", argv[0]);
         return 2;
     }
     std::vector<fs::path> files;
     for (int i = 1; i < argc; ++i) {
+        const fs::path given = fs::absolute(argv[i]);
+        if (fs::is_regular_file(given)) {
+            files.push_back(given);
+            continue;
+        }
         std::error_code e;
-        for (fs::recursive_directory_iterator it(fs::absolute(argv[i]), e), end; !e && it != end; it.increment(e))
+        for (fs::recursive_directory_iterator it(given, e), end; !e && it != end; it.increment(e))
             if (it->is_regular_file() && it->path().extension() != ".md") files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());
