@@ -1,6 +1,7 @@
 // fuzz_script.cpp - one fuzz input for the script engine: the bytes are an SC3 image booted as the show
 // and run for a bounded number of frames, with pictures, files and the back buffer in reach, so that
 // graphics opcodes, transitions, change detection, composition and presentation all run on it.
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +26,7 @@ namespace {
 constexpr int kFrames = 24;                  // frames per input; the show's waits are far longer
 constexpr size_t kMaxImage = 64 * 1024;      // larger inputs only slow the search down
 constexpr int kWholeBufferEvery = 9;         // callbacks between whole-buffer copies
+constexpr std::chrono::milliseconds kRunBudget{2000};
 
 void addPicture(int32_t id, int w, int h, int depth, bool withAlpha, int flags = -1) {
     const std::vector<uint8_t> c = sampleContainer(w, h, depth, withAlpha, uint32_t(id), flags);
@@ -98,9 +100,13 @@ void startShow() {
     SCRwork[0] = settings.scriptParam;
 }
 
-// Every frame drawn, with the whole buffer copied on every ninth as the frame clock does.
+// Every frame drawn, with the whole buffer copied on every ninth as the frame clock does. Threads that
+// never yield make each frame cost a million instructions apiece (a known finding, kept as the input
+// hang_busy_threads.sc3); the input ends once it has run this long, so the search goes on elsewhere.
 void runFrames() {
+    const auto begin = std::chrono::steady_clock::now();
     for (int frame = 1; frame <= kFrames; ++frame) {
+        if (std::chrono::steady_clock::now() - begin > kRunBudget) return;
         SCRrunStep();
         SCRbuildDrawList(0);
         SCRsortDrawList();
