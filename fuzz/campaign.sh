@@ -33,8 +33,9 @@ text() {  # text DIR NAME MODEBYTE(hex or '') TEXT
     if [ -n "$3" ]; then printf "\\x$3" >"$out"; else : >"$out"; fi
     printf '%s' "$4" >>"$out"
 }
-saved() {  # every saved input of a kind, as regression inputs and as seeds
-    [ -d "$root/tests/inputs/$1" ] && find "$root/tests/inputs/$1" -type f ! -name '*.md' || true
+saved() {  # the saved inputs of a kind as seeds, but not the known hangs (they stop every start)
+    [ -d "$root/tests/inputs/$1" ] &&
+        find "$root/tests/inputs/$1" -type f ! -name '*.md' ! -name 'hang_*' ! -name 'timeout_*' || true
 }
 
 images=$work/images
