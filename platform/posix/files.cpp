@@ -20,7 +20,8 @@ std::string posixPath(const char* path) {
 
 PlatformFile PLTfileOpenRead(const char* path) {
     std::string p = posixPath(path);
-    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK the open of a FIFO waits for a writer, possibly for ever.
+    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return PlatformFile{-1};
     struct stat st;
     // Only regular files count: a directory "opens" on POSIX but cannot be read as a file.
@@ -28,6 +29,7 @@ PlatformFile PLTfileOpenRead(const char* path) {
         ::close(fd);
         return PlatformFile{-1};
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return PlatformFile{fd};
 }
 

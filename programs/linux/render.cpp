@@ -141,8 +141,7 @@ int RENDERmain(const RenderOptions& o) {
     for (uint32_t i = 1; i <= o.ticks && ok; ++i) {
         const uint32_t drawnBefore = frameClock.drawnFrames;
         HLtimerFire(o.frameMs);
-        // The recorded platform requests serve tests; a long render keeps none of them.
-        HLevents().clear();
+        HLevents().clear();   // the headless backend records every copy for tests; a long run keeps none
         if (frameClock.drawnFrames != drawnBefore) {
             if (o.hashes)
                 std::printf("frame %u %s %s\n", frameClock.tickCount.load(), RENDERhex64(RENDERhashBack()).c_str(),
