@@ -94,9 +94,22 @@ consteval bool tableMatchesInfo() {
 }
 static_assert(tableMatchesInfo(), "exactly the opcodes with behaviour have a handler of their own");
 
+// Opcodes whose work is a whole picture (a load, a surface, a fill, a transition step).
+constexpr bool heavy(uint8_t b) {
+    return b == OP_ScriptLoad || b == OP_LoadPic || b == OP_CreateSurf || b == OP_SurfFill ||
+           b == OP_StopMidi || b == OP_LoadRandomCGfile;
+}
+
+bool budgetReported = false;
+
 SliceEnd slice(ScriptThread* t) {
     const uint32_t generation = SCRgenerationOf(t);
     for (int32_t n = 0; n < SCR_SLICE_LIMIT; ++n) {
+        if (SCRstepBudget <= 0) {
+            if (!budgetReported) PLTdebugOutput("SCRrunStep : Step limit\n");
+            budgetReported = true;
+            return SLICE_LIMIT;
+        }
         uint32_t pc = static_cast<uint32_t>(t->m[MEM_pc]);
         uint32_t available = 0;
         const uint8_t* p = SCRimageSpan(pc, &available);
@@ -105,6 +118,7 @@ SliceEnd slice(ScriptThread* t) {
             return SLICE_FAULT;
         }
         uint8_t b = *p;
+        SCRstepBudget -= heavy(b) ? SCR_HEAVY_COST : 1;
         if (b == OP_STATEMENT) {
             t->m[MEM_pc] = static_cast<int32_t>(pc + 1);
             int32_t v = SCRevaluate(t);
@@ -134,6 +148,13 @@ SliceEnd slice(ScriptThread* t) {
     return SLICE_LIMIT;
 }
 }  // namespace
+
+int64_t SCRstepBudget = SCR_STEP_BUDGET;
+
+void SCRstartStepBudget() {
+    SCRstepBudget = SCR_STEP_BUDGET;
+    budgetReported = false;
+}
 
 SliceEnd SCRrunThread(ScriptThread* t) {
     SCRyieldFlag = false;
