@@ -69,3 +69,17 @@ int WGLapplyLayoutOperand(int32_t index, int32_t kind, const uint8_t* data, size
     }
     return 1;   // any other kind keeps the layout the surface has
 }
+
+void WGLforgetCellTables(const uint8_t* begin, size_t size) {
+    if (!begin) return;
+    const uintptr_t lo = reinterpret_cast<uintptr_t>(begin), hi = lo + size;
+    for (int32_t i = 0; i < LAYOUT_SURFACES; ++i) {
+        Surface* s = WGLsurfaces[i];
+        if (!s || s->cellMode != CELL_TABLE || !s->cellTable) continue;
+        const uintptr_t at = reinterpret_cast<uintptr_t>(s->cellTable);
+        if (at >= lo && at < hi) {
+            s->cellTable = nullptr;
+            s->cellTableCount = 0;
+        }
+    }
+}

@@ -112,54 +112,100 @@ void WGLdrawSpriteRun(const ScriptThread* t, Rect src, int32_t dx, int32_t dy, R
         WGLbltCopy(surf, src, SURF_BACK, dx, dy, NO_KEY);
 }
 
-// Draws one sprite through the marked tiles it covers, one kernel call per horizontal run.
-void WGLcomposeSprite(const ScriptThread* t, int32_t screenW, int32_t screenH) {
+// A sprite clipped to its surfaces and the screen: the source rectangle, its place on screen and
+// the span of tiles it covers.
+struct SpritePlan {
+    const ScriptThread* t;
     Rect src;
-    if (!WGLgetCellRect(member(t, MEM_cell), &src)) return;
+    int32_t x, y, c0, c1, r0, r1;
+};
+
+bool planSprite(const ScriptThread* t, int32_t screenW, int32_t screenH, SpritePlan& plan) {
+    Rect src;
+    if (!WGLgetCellRect(member(t, MEM_cell), &src)) return false;
     const Surface* s = WGLsurface(member(t, MEM_cell) >> 16);
-    if (!s) return;
+    if (!s) return false;
     int64_t dx = member(t, MEM_x), dy = member(t, MEM_y);
-    if (!clipSourceToSurface(s, src, dx, dy)) return;
+    if (!clipSourceToSurface(s, src, dx, dy)) return false;
     if (usesSecondSource(THRflags(t))) {
         // The second picture must exist and hold the same rectangle; otherwise nothing is drawn.
         const Surface* s2 = WGLsurface(secondSurfaceIndex(t));
-        if (!s2) return;
+        if (!s2) return false;
         int64_t dx2 = dx, dy2 = dy;
-        if (!clipSourceToSurface(s2, src, dx2, dy2)) return;
+        if (!clipSourceToSurface(s2, src, dx2, dy2)) return false;
         dx = dx2;
         dy = dy2;
     }
 
     // Clip to the screen (64-bit: positions and sizes come from scripts unchecked).
-    if (dx > screenW || dy > screenH) return;
+    if (dx > screenW || dy > screenH) return false;
     int64_t sx = src.x, sy = src.y, w = src.w, h = src.h;
     if (dx < 0) { sx -= dx; w += dx; dx = 0; }
     if (dy < 0) { sy -= dy; h += dy; dy = 0; }
     if (dx + w > screenW) w = screenW - dx;
     if (dy + h > screenH) h = screenH - dy;
-    if (w < 1 || h < 1) return;
-    const Rect clipped{static_cast<int32_t>(sx), static_cast<int32_t>(sy), static_cast<int32_t>(w),
-                       static_cast<int32_t>(h)};
-    const auto x = static_cast<int32_t>(dx), y = static_cast<int32_t>(dy);
+    if (w < 1 || h < 1) return false;
+    plan.t = t;
+    plan.src = Rect{static_cast<int32_t>(sx), static_cast<int32_t>(sy), static_cast<int32_t>(w), static_cast<int32_t>(h)};
+    plan.x = static_cast<int32_t>(dx);
+    plan.y = static_cast<int32_t>(dy);
+    plan.c0 = plan.x / TILE_SIZE;
+    plan.c1 = (plan.x + plan.src.w - 1) / TILE_SIZE;
+    plan.r0 = plan.y / TILE_SIZE;
+    plan.r1 = (plan.y + plan.src.h - 1) / TILE_SIZE;
+    return true;
+}
 
-    const int32_t c0 = x / TILE_SIZE, c1 = (x + clipped.w - 1) / TILE_SIZE;
-    const int32_t r0 = y / TILE_SIZE, r1 = (y + clipped.h - 1) / TILE_SIZE;
-    for (int32_t r = r0; r <= r1; ++r) {
-        int32_t c = c0;
-        while (c <= c1) {
-            if (!tileAt(drawTiles, c, r)) {
-                ++c;
-                continue;
-            }
-            int32_t n = 1;
-            while (c + n <= c1 && tileAt(drawTiles, c + n, r)) ++n;
-            const Rect run{c * TILE_SIZE, r * TILE_SIZE, n * TILE_SIZE, TILE_SIZE};
-            WGLmarkPresentRect(run);
-            WGLdrawSpriteRun(t, clipped, x, y, run);
-            c += n + 1;   // the tile behind the run is clear
+// Draws a planned sprite into the marked tiles of tile row r, one kernel call per horizontal run.
+void drawPlanRow(const SpritePlan& p, int32_t r) {
+    int32_t c = p.c0;
+    while (c <= p.c1) {
+        if (!tileAt(drawTiles, c, r)) {
+            ++c;
+            continue;
         }
+        int32_t n = 1;
+        while (c + n <= p.c1 && tileAt(drawTiles, c + n, r)) ++n;
+        const Rect run{c * TILE_SIZE, r * TILE_SIZE, n * TILE_SIZE, TILE_SIZE};
+        WGLmarkPresentRect(run);
+        WGLdrawSpriteRun(p.t, p.src, p.x, p.y, run);
+        c += n + 1;   // the tile behind the run is clear
     }
 }
+
+// Draws one sprite through the marked tiles it covers, tile row by tile row.
+void WGLcomposeSprite(const ScriptThread* t, int32_t screenW, int32_t screenH) {
+    SpritePlan plan;
+    if (!planSprite(t, screenW, screenH, plan)) return;
+    for (int32_t r = plan.r0; r <= plan.r1; ++r) drawPlanRow(plan, r);
+}
+
+// Consecutive sprites drawn band by band: every sprite of the batch into tile row 0, then every one
+// into tile row 1, and so on, so one 640x40 band of the back buffer stays in the cache while the
+// sprites pile up on it. Each back-buffer pixel still takes the same sprites in the same order,
+// because every sprite pixel lands in exactly one tile row and the sources are not the back buffer.
+struct SpriteBatch {
+    static constexpr int SIZE = 16;
+    SpritePlan plans[SIZE];
+    int count = 0;
+    int32_t rowLo = TILE_ROWS, rowHi = -1;
+
+    void flush() {
+        for (int32_t r = rowLo; r <= rowHi; ++r)
+            for (int i = 0; i < count; ++i)
+                if (plans[i].r0 <= r && r <= plans[i].r1) drawPlanRow(plans[i], r);
+        count = 0;
+        rowLo = TILE_ROWS;
+        rowHi = -1;
+    }
+    void add(const ScriptThread* t, int32_t screenW, int32_t screenH) {
+        SpritePlan& p = plans[count];
+        if (!planSprite(t, screenW, screenH, p)) return;
+        rowLo = std::min(rowLo, p.r0);
+        rowHi = std::max(rowHi, p.r1);
+        if (++count == SIZE) flush();
+    }
+};
 
 // Wave sprites are drawn whole, clipped by their own edges held to the back buffer.
 void WGLcomposeWave(const ScriptThread* t, const Surface* back) {
@@ -256,15 +302,24 @@ void WGLcompose(ScriptThread* const* drawList) {
     const Surface* back = WGLsurface(SURF_BACK);
     if (!back || back->depth != 32) return;
     const int32_t screenW = std::min(back->width, SCREEN_W), screenH = std::min(back->height, SCREEN_H);
+    SpriteBatch batch;
     for (ScriptThread* const* p = drawList; p && *p; ++p) {
         const ScriptThread* t = *p;
         const uint32_t flags = THRflags(t);
         if (!(flags & THR_VISIBLE)) continue;
-        if (flags & (SPR_WAVE_ROWS | SPR_WAVE_COLUMNS))
+        // A wave sprite is drawn whole, and a cross-fade whose second picture is the back buffer
+        // reads pixels other rows have written: both take their turn after everything before them.
+        if (flags & (SPR_WAVE_ROWS | SPR_WAVE_COLUMNS)) {
+            batch.flush();
             WGLcomposeWave(t, back);
-        else
+        } else if (usesSecondSource(flags) && WGLsurface(secondSurfaceIndex(t)) == back) {
+            batch.flush();
             WGLcomposeSprite(t, screenW, screenH);
+        } else {
+            batch.add(t, screenW, screenH);
+        }
     }
+    batch.flush();
 }
 
 void WGLresetTilesForTest() {

@@ -8,7 +8,7 @@
 namespace {
 // Limits and command costs (in payload bytes) of one code. The parse minimises the payload size:
 // a backward pass computes, for every position, the cheapest coding of the rest of the block from
-// literal runs, fills, repeated patterns and back-references found through a hash chain.
+// literal runs, fills, repeated patterns and back-references found through hash buckets.
 struct ByteCode {
     using Unit = uint8_t;
     static constexpr uint32_t unitBytes = 1;
@@ -40,7 +40,6 @@ struct Choice {
     uint8_t kind;
 };
 
-constexpr uint32_t CHAIN_LIMIT = 48;
 constexpr uint16_t EXT_CAP = 0x7FFF;   // above 65 x 256 and 33 x 512
 // Periods 2 to 17 are followed at every position. Longer pattern commands are built from multiples
 // of these (a 24-bit colour repeats with period 3, so also with 6, 9, ... 63); a stretch whose
@@ -70,16 +69,18 @@ bool advancePeriods(Periods& state, const Unit* ahead, Unit u) {
     std::memcpy(state.ext, e, sizeof e);
     return hit != 0;
 }
-constexpr uint32_t RING = 2048;   // > window, so a chain entry is never overwritten while reachable
+// Hash buckets: up to 2^12 of them (fewer for short blocks, which a table sized for pictures would
+// only slow down), each holding the last 16 positions with that hash.
+constexpr uint32_t BUCKET_BITS_MAX = 12, BUCKET_BITS_MIN = 6, BUCKET_SLOT_BITS = 4, BUCKET_SLOTS = 1u << BUCKET_SLOT_BITS;
 
 template <class Code>
-uint32_t hashAt(const typename Code::Unit* d, uint32_t i) {
+uint32_t hashAt(const typename Code::Unit* d, uint32_t i, uint32_t bits) {
     uint32_t v;
     if constexpr (Code::unitBytes == 1)
         v = uint32_t(d[i]) | uint32_t(d[i + 1]) << 8 | uint32_t(d[i + 2]) << 16;
     else
         v = uint32_t(d[i]) | uint32_t(d[i + 1]) << 16;
-    return (v * 2654435761u) >> 16;
+    return (v * 2654435761u) >> (32 - bits);
 }
 
 // Units in which a and b agree from the start, up to limit; eight bytes at a time.
@@ -102,31 +103,37 @@ uint32_t commonUnits(const Unit* a, const Unit* b, uint32_t limit) {
     return k / uint32_t(sizeof(Unit));
 }
 
-// Longest back-reference (up to matchMax units, distance up to window) at every position.
+// Longest back-reference (up to matchMax units, distance up to window) at every position. Earlier
+// positions are kept in hash buckets of the last BUCKET_SLOTS positions with the same hash: the
+// candidates of a position are read from one cache line instead of down a chain of dependent loads.
 template <class Code>
 void findMatches(const typename Code::Unit* d, uint32_t m, std::vector<uint8_t>& len, std::vector<uint16_t>& dist) {
     len.assign(m, 0);
     dist.assign(m, 0);
-    std::vector<int32_t> head(1u << 16, -1), prev(RING, -1);
+    const uint32_t bits = std::clamp<uint32_t>(uint32_t(std::bit_width(m)), BUCKET_BITS_MIN + 3, BUCKET_BITS_MAX + 3) - 3;
+    std::vector<uint32_t> slots(size_t(1) << bits << BUCKET_SLOT_BITS, 0), count(size_t(1) << bits, 0);
     for (uint32_t i = 0; i + Code::hashUnits <= m; ++i) {
-        const uint32_t h = hashAt<Code>(d, i);
+        const uint32_t h = hashAt<Code>(d, i, bits);
+        uint32_t* bucket = slots.data() + (size_t(h) << BUCKET_SLOT_BITS);
+        const uint32_t filled = count[h];
         const uint32_t limit = std::min<uint32_t>(Code::matchMax, m - i);
-        uint32_t bestLen = 0, bestDist = 0, depth = 0;
-        for (int32_t c = head[h]; c >= 0 && i - uint32_t(c) <= Code::window && depth < CHAIN_LIMIT; ++depth) {
+        const auto* b = d + i;
+        uint32_t bestLen = 0, bestDist = 0;
+        const uint32_t tries = std::min(filled, BUCKET_SLOTS);
+        for (uint32_t k = 1; k <= tries; ++k) {
+            const uint32_t c = bucket[(filled - k) & (BUCKET_SLOTS - 1)];
+            if (i - c > Code::window) break;   // the rest are older still
             const auto* a = d + c;
-            const auto* b = d + i;
-            if (a[bestLen] == b[bestLen]) {   // cannot beat bestLen otherwise
-                const uint32_t k = commonUnits<typename Code::Unit>(a, b, limit);
-                if (k > bestLen) {
-                    bestLen = k;
-                    bestDist = i - uint32_t(c);
-                    if (k == limit) break;
-                }
+            if (a[bestLen] != b[bestLen]) continue;   // cannot beat bestLen
+            const uint32_t n = commonUnits<typename Code::Unit>(a, b, limit);
+            if (n > bestLen) {
+                bestLen = n;
+                bestDist = i - c;
+                if (n == limit) break;
             }
-            c = prev[uint32_t(c) % RING];
         }
-        prev[i % RING] = head[h];
-        head[h] = int32_t(i);
+        bucket[filled & (BUCKET_SLOTS - 1)] = i;
+        count[h] = filled + 1;
         if (bestLen >= 2) {
             len[i] = uint8_t(bestLen);
             dist[i] = uint16_t(bestDist);

@@ -116,5 +116,15 @@ int WGLload(int32_t index, const char* path) {
     return 0;
 }
 
-int WGLloadRes(int32_t index, int32_t id) { return loadResource(index, id, false); }
-int WGLloadResAlpha(int32_t index, int32_t id) { return loadResource(index, id, true); }
+constinit WGLloadObserverFn WGLloadObserver = nullptr;
+
+int WGLloadRes(int32_t index, int32_t id) {
+    const int ok = loadResource(index, id, false);
+    if (WGLloadObserver) WGLloadObserver(index, id, 0, ok);
+    return ok;
+}
+int WGLloadResAlpha(int32_t index, int32_t id) {
+    const int ok = loadResource(index, id, true);
+    if (WGLloadObserver) WGLloadObserver(index, id, 1, ok);
+    return ok;
+}

@@ -6,6 +6,10 @@
 int WGLload(int32_t index, const char* path);
 int WGLloadRes(int32_t index, int32_t id);
 int WGLloadResAlpha(int32_t index, int32_t id);
+// Called, when set, after every resource load with its slot, id, alpha choice (1 = with alpha plane)
+// and result; tests and tools watch the show's picture loads through it. Null by default.
+using WGLloadObserverFn = void (*)(int32_t index, int32_t id, int withAlpha, int result);
+extern constinit WGLloadObserverFn WGLloadObserver;
 // The decoded picture block of a CPS file (data = nullptr for a rejected container); free with
 // GCPfree. A file that cannot be opened asks Retry/Cancel; Cancel or a failed read ends the program.
 GcpBlock fileReadPacked(const char* path);

@@ -60,4 +60,6 @@ Surface* WGLsurface(int32_t index);   // nullptr for an empty slot or an index o
 // The layout operand of LoadPic, CreateSurf, SetSurfInfo and LoadRandomCGfile: kind 1 reads two u16
 // (cell width, cell height) from data, kind 2 takes data as Rect records; other kinds change nothing.
 // `available` is the number of bytes of the script image from data on.
+// A script image is about to be freed: table layouts that read from it resolve no cell any more.
+void WGLforgetCellTables(const uint8_t* begin, size_t size);
 int WGLapplyLayoutOperand(int32_t index, int32_t kind, const uint8_t* data, size_t available);

@@ -13,75 +13,103 @@ bool SCRyieldFlag;
 bool SCRfault;
 
 namespace {
-consteval auto handlerTable() {
-    struct { SCRhandler h[OP_COUNT]; } t{};
+// Set by SCRstopThread: the slice ends as a fault, so the anime step can tell bad bytes apart.
+constinit bool stopped = false;
+}  // namespace
+
+namespace {
+// Every opcode with behaviour gets its handler; the rest fall to SCRopNoBehaviour.
+struct HandlerTable {
+    SCRhandler h[OP_COUNT];
+    bool set[OP_COUNT];
+};
+
+consteval HandlerTable handlerTable() {
+    HandlerTable t{};
     for (auto& h : t.h) h = SCRopNoBehaviour;
-    t.h[OP_Debug] = SCRopDebug;
-    t.h[OP_CreateThread] = SCRopCreateThread;
-    t.h[OP_KillThread] = SCRopKillThread;
-    t.h[OP_End] = SCRopEnd;
-    t.h[OP_GameExit] = SCRopGameExit;
-    t.h[OP_Reset] = SCRopReset;
-    t.h[OP_ScriptLoad] = SCRopScriptLoad;
-    t.h[OP_Wait] = SCRopWait;
-    t.h[OP_Halt] = SCRopHalt;
-    t.h[OP_Jump] = SCRopJump;
-    t.h[OP_JumpTable] = SCRopJumpTable;
-    t.h[OP_GetLabelAdr] = SCRopGetLabelAdr;
-    t.h[OP_Branch] = SCRopBranch;
-    t.h[OP_Call] = SCRopCall;
-    t.h[OP_JumpFar] = SCRopJumpFar;
-    t.h[OP_CallFar] = SCRopCallFar;
-    t.h[OP_Return] = SCRopReturn;
-    t.h[OP_Loop] = SCRopLoop;
-    t.h[OP_FlagOnJump] = SCRopFlagOnJump;
-    t.h[OP_FlagOnWait] = SCRopFlagOnWait;
-    t.h[OP_SetFlag] = SCRopSetFlag;
-    t.h[OP_ResetFlag] = SCRopResetFlag;
-    t.h[OP_CopyFlag] = SCRopCopyFlag;
-    t.h[OP_KeyOnJump] = SCRopKeyOnJump;
-    t.h[OP_KeyWait] = SCRopKeyWait;
-    t.h[OP_KeyWaitTimer] = SCRopEvaluateOnly<3>;
-    t.h[OP_MemberWrite] = SCRopMemberWrite;
-    t.h[OP_ThreadControl] = SCRopThreadControl;
-    t.h[OP_GetSelfPointer] = SCRopGetSelfPointer;
-    t.h[OP_SetMousePos] = SCRopEvaluateOnly<2>;
-    t.h[OP_SetSetMouseClip] = SCRopEvaluateOnly<4>;
-    t.h[OP_MouseClipEnable] = SCRopEvaluateOnly<1>;
-    t.h[OP_SaveOpen] = SCRopEvaluateOnly<1>;
-    t.h[OP_SaveFlag] = SCRopEvaluateOnly<2>;
-    t.h[OP_SaveWork] = SCRopEvaluateOnly<2>;
-    t.h[OP_SaveClose] = SCRopEvaluateOnly<0>;
-    t.h[OP_LoadData] = SCRopEvaluateOnly<1>;
-    t.h[OP_SaveTime] = SCRopEvaluateOnly<1>;
-    t.h[OP_CopyData] = SCRopEvaluateOnly<2>;
-    t.h[OP_SetAnime] = SCRopSetAnime;
-    t.h[OP_Anime] = SCRopAnime;
-    t.h[OP_LoadPic] = SCRopLoadPic;
-    t.h[OP_CreateSurf] = SCRopCreateSurf;
-    t.h[OP_ReleaseSurf] = SCRopReleaseSurf;
-    t.h[OP_SurfFill] = SCRopSurfFill;
-    t.h[OP_SetSurfInfo] = SCRopSetSurfInfo;
-    t.h[OP_MoveSprite] = SCRopMoveSprite;
-    t.h[OP_DrawSkip] = SCRopEvaluateOnly<1>;
-    t.h[OP_RedrawSprite] = SCRopRedrawSprite;
-    t.h[OP_SetWaveVolume] = SCRopSetWaveVolume;
-    t.h[OP_StopMidi] = SCRopStopMidi;
-    t.h[OP_LoadRandomCGfile] = SCRopLoadRandomCGfile;
+    auto put = [&t](Opcode code, SCRhandler h) {
+        t.h[code] = h;
+        t.set[code] = true;
+    };
+    put(OP_Debug, SCRopDebug);
+    put(OP_CreateThread, SCRopCreateThread);
+    put(OP_KillThread, SCRopKillThread);
+    put(OP_End, SCRopEnd);
+    put(OP_GameExit, SCRopGameExit);
+    put(OP_Reset, SCRopReset);
+    put(OP_ScriptLoad, SCRopScriptLoad);
+    put(OP_Wait, SCRopWait);
+    put(OP_Halt, SCRopHalt);
+    put(OP_Jump, SCRopJump);
+    put(OP_JumpTable, SCRopJumpTable);
+    put(OP_GetLabelAdr, SCRopGetLabelAdr);
+    put(OP_Branch, SCRopBranch);
+    put(OP_Call, SCRopCall);
+    put(OP_JumpFar, SCRopJumpFar);
+    put(OP_CallFar, SCRopCallFar);
+    put(OP_Return, SCRopReturn);
+    put(OP_Loop, SCRopLoop);
+    put(OP_FlagOnJump, SCRopFlagOnJump);
+    put(OP_FlagOnWait, SCRopFlagOnWait);
+    put(OP_SetFlag, SCRopSetFlag);
+    put(OP_ResetFlag, SCRopResetFlag);
+    put(OP_CopyFlag, SCRopCopyFlag);
+    put(OP_KeyOnJump, SCRopKeyOnJump);
+    put(OP_KeyWait, SCRopKeyWait);
+    put(OP_KeyWaitTimer, SCRopEvaluateOnly<3>);
+    put(OP_MemberWrite, SCRopMemberWrite);
+    put(OP_ThreadControl, SCRopThreadControl);
+    put(OP_GetSelfPointer, SCRopGetSelfPointer);
+    put(OP_SetMousePos, SCRopEvaluateOnly<2>);
+    put(OP_SetSetMouseClip, SCRopEvaluateOnly<4>);
+    put(OP_MouseClipEnable, SCRopEvaluateOnly<1>);
+    put(OP_SaveOpen, SCRopEvaluateOnly<1>);
+    put(OP_SaveFlag, SCRopEvaluateOnly<2>);
+    put(OP_SaveWork, SCRopEvaluateOnly<2>);
+    put(OP_SaveClose, SCRopEvaluateOnly<0>);
+    put(OP_LoadData, SCRopEvaluateOnly<1>);
+    put(OP_SaveTime, SCRopEvaluateOnly<1>);
+    put(OP_CopyData, SCRopEvaluateOnly<2>);
+    put(OP_SetAnime, SCRopSetAnime);
+    put(OP_Anime, SCRopAnime);
+    put(OP_LoadPic, SCRopLoadPic);
+    put(OP_CreateSurf, SCRopCreateSurf);
+    put(OP_ReleaseSurf, SCRopReleaseSurf);
+    put(OP_SurfFill, SCRopSurfFill);
+    put(OP_SetSurfInfo, SCRopSetSurfInfo);
+    put(OP_MoveSprite, SCRopMoveSprite);
+    put(OP_DrawSkip, SCRopEvaluateOnly<1>);
+    put(OP_RedrawSprite, SCRopRedrawSprite);
+    put(OP_SetWaveVolume, SCRopSetWaveVolume);
+    put(OP_StopMidi, SCRopStopMidi);
+    put(OP_LoadRandomCGfile, SCRopLoadRandomCGfile);
     return t;
 }
-constexpr auto handlers = handlerTable();
+constexpr HandlerTable handlers = handlerTable();
 
 consteval bool tableMatchesInfo() {
     for (int i = 0; i < OP_COUNT; ++i)
-        if ((handlers.h[i] == SCRopNoBehaviour) == OPinfo[i].behaviour) return false;
+        if (handlers.set[i] != OPinfo[i].behaviour) return false;
     return true;
 }
-static_assert(tableMatchesInfo(), "exactly the opcodes without behaviour fall to SCRopNoBehaviour");
+static_assert(tableMatchesInfo(), "exactly the opcodes with behaviour have a handler of their own");
+
+// Opcodes whose work is a whole picture (a load, a surface, a fill, a transition step).
+constexpr bool heavy(uint8_t b) {
+    return b == OP_ScriptLoad || b == OP_LoadPic || b == OP_CreateSurf || b == OP_SurfFill ||
+           b == OP_StopMidi || b == OP_LoadRandomCGfile;
+}
+
+bool budgetReported = false;
 
 SliceEnd slice(ScriptThread* t) {
     const uint32_t generation = SCRgenerationOf(t);
     for (int32_t n = 0; n < SCR_SLICE_LIMIT; ++n) {
+        if (SCRstepBudget <= 0) {
+            if (!budgetReported) PLTdebugOutput("SCRrunStep : Step limit\n");
+            budgetReported = true;
+            return SLICE_LIMIT;
+        }
         uint32_t pc = static_cast<uint32_t>(t->m[MEM_pc]);
         uint32_t available = 0;
         const uint8_t* p = SCRimageSpan(pc, &available);
@@ -90,6 +118,7 @@ SliceEnd slice(ScriptThread* t) {
             return SLICE_FAULT;
         }
         uint8_t b = *p;
+        SCRstepBudget -= heavy(b) ? SCR_HEAVY_COST : 1;
         if (b == OP_STATEMENT) {
             t->m[MEM_pc] = static_cast<int32_t>(pc + 1);
             int32_t v = SCRevaluate(t);
@@ -111,6 +140,7 @@ SliceEnd slice(ScriptThread* t) {
             SCRstopThread(t, "SCRrunThread : Truncated instruction\n");
             return SLICE_FAULT;
         }
+        if (stopped) return SLICE_FAULT;
         if (SCRyieldFlag) return SLICE_YIELD;
     }
     // A slice without a yielding instruction would never give control back to the host.
@@ -119,11 +149,18 @@ SliceEnd slice(ScriptThread* t) {
 }
 }  // namespace
 
+int64_t SCRstepBudget = SCR_STEP_BUDGET;
+
+void SCRstartStepBudget() {
+    SCRstepBudget = SCR_STEP_BUDGET;
+    budgetReported = false;
+}
+
 SliceEnd SCRrunThread(ScriptThread* t) {
     SCRyieldFlag = false;
-    SCRfault = false;
+    SCRfault = stopped = false;
     SliceEnd e = slice(t);
-    SCRfault = false;   // a child's fault must not end the parent that created it
+    SCRfault = stopped = false;   // a child's fault must not end the parent that created it
     return e;
 }
 
@@ -131,6 +168,7 @@ void SCRstopThread(ScriptThread* t, const char* line) {
     PLTdebugOutput(line);
     t->m[MEM_flags] |= static_cast<int32_t>(THR_ENDED);
     SCRyieldFlag = true;
+    stopped = true;
 }
 
 uint8_t SCRfetchByte(ScriptThread* t) {

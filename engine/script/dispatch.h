@@ -12,6 +12,14 @@ extern bool SCRyieldFlag;
 extern bool SCRfault;
 
 inline constexpr int32_t SCR_SLICE_LIMIT = 1000000;
+// One scheduler step may spend this many units over all its slices: an instruction costs 1, one that
+// loads, creates, fills or transforms whole pictures SCR_HEAVY_COST. Threads that never yield, or
+// loops of picture loads, would otherwise hold the frame clock for seconds. When the budget is
+// spent the step's remaining slices wait for the next step, each thread resuming where it stood.
+inline constexpr int64_t SCR_STEP_BUDGET = 2000000;
+inline constexpr int64_t SCR_HEAVY_COST = 100000;
+extern int64_t SCRstepBudget;
+void SCRstartStepBudget();
 
 // What ended a slice.
 enum SliceEnd { SLICE_YIELD, SLICE_END_BYTE, SLICE_FAULT, SLICE_LIMIT, SLICE_GONE };
@@ -27,7 +35,8 @@ int32_t SCRevaluate(ScriptThread* t);      // defined by the evaluator
 uint32_t SCRfetchLabelAddress(ScriptThread* t);
 uint32_t SCRfetchLabelAddressIn(ScriptThread* t, int32_t slot);
 
-// Ends the running thread's main program because of bad script bytes: `THR_ENDED`, slice over.
+// Ends the running program because of bad script bytes: `THR_ENDED`, slice over (SLICE_FAULT).
+// In the anime program the step turns this into the end of the anime program alone.
 void SCRstopThread(ScriptThread* t, const char* line);
 
 // Every handler starts here: `pc` moves past the opcode byte, whose address is returned.

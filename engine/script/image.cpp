@@ -1,5 +1,6 @@
 // image.cpp - script slots and the image table: resource and file loads, label lookups, release.
 #include "engine/script/image.h"
+#include "engine/graphics/surface.h"
 
 #include <cstring>
 
@@ -41,6 +42,8 @@ int resourceEntry(const uint8_t* bytes, uint32_t size) {
 void dropFileImage(ScriptSlot& s) {
     if (s.entry >= 0 && !s.fromResource) {
         ScriptImage& im = SCRimages[s.entry];
+        // Rect tables of cell layouts point into images; none may outlive the bytes it reads.
+        WGLforgetCellTables(im.owned, im.size);
         fileFree(im.owned);
         im = ScriptImage{};
         s.entry = -1;
@@ -177,7 +180,10 @@ void SCRclearImages() {
     SCRreleaseSlots();
     for (ScriptSlot& s : SCRslots) s = ScriptSlot{{}, -1, false};
     for (ScriptImage& im : SCRimages) {
-        if (im.owned) fileFree(im.owned);
+        if (im.owned) {
+            WGLforgetCellTables(im.owned, im.size);
+            fileFree(im.owned);
+        }
         im = ScriptImage{};
     }
     nextEntry = 0;

@@ -129,11 +129,9 @@ void SCRopReturn(ScriptThread* t) {
     SCRbeginOp(t);
     int32_t depth = t->m[MEM_callDepth];
     if (depth <= 0 || depth > 8) {
-        // Nothing to return to: the main program ends here (pc after the Return, so a script
-        // that clears THR_ENDED resumes past it) instead of running into whatever follows.
-        PLTdebugOutput("Return : No Call Stack");
-        t->m[MEM_flags] |= static_cast<int32_t>(THR_ENDED);
-        SCRyieldFlag = true;
+        // Nothing to return to: the program ends here (pc after the Return, so a script that
+        // clears THR_ENDED resumes past it) instead of running into whatever follows.
+        SCRstopThread(t, "Return : No Call Stack");
         return;
     }
     --depth;

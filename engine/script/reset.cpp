@@ -25,6 +25,7 @@ int SCRreset(int32_t resourceId, int32_t slot) {
 }
 
 void SCRresetForTest() {
+    SCRstartStepBudget();
     SCRclearImages();
     std::memset(SCRrecords, 0, sizeof SCRrecords);
     std::memset(SCRgroupFlagWords, 0, sizeof SCRgroupFlagWords);

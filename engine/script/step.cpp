@@ -41,6 +41,7 @@ void runAnime(ScriptThread* t) {
 }  // namespace
 
 void SCRrunStep() {
+    SCRstartStepBudget();
     SCRbuildRunList();
     SCRsortRunList();
     for (int i = 0; i < THR_POOL_SIZE && SCRlist[i]; ++i) {

@@ -1,8 +1,11 @@
 # instrument.cmake - coverage and sanitizers for the libraries the picture fuzz targets exercise.
 include_guard(GLOBAL)
+# Every program linking these libraries then needs the same runtimes, so the link options travel
+# with them.
 foreach(_lib yukiwari_core yukiwari_posix yukiwari_headless)
   if(TARGET ${_lib})
     target_compile_options(${_lib} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    target_link_options(${_lib} INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
   endif()
 endforeach()
 

@@ -14,6 +14,7 @@
 namespace {
 constexpr const char* kUsage =
     "usage: yukiwari [/s | /c[:n] | /p n | /l n | /a n]      screen-saver modes (no switch: settings)\n"
+    "       yukiwari -root | -window-id ID                  hack of X screen-saver daemons (also --root, --window-id)\n"
     "       yukiwari --render [options]                     headless run of the show\n"
     "       yukiwari --help | --version\n"
     "\n"
@@ -21,6 +22,7 @@ constexpr const char* kUsage =
     "  --resources DIR     built-in resources replaced by DIR/GCP/<id>.cps and DIR/SCRIPT/<id>.sc3\n"
     "  --base-dir DIR      stands for the program's directory (portable settings, \"script\", \"graph\")\n"
     "  --settings FILE     settings read from FILE instead of the usual place\n"
+    "  --fullscreen, --no-fullscreen, --enlarged, --no-enlarged   override the settings file for this run\n"
     "\n"
     "render options:\n"
     "  --ticks N           clock callbacks to run (600)\n"

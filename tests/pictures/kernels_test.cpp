@@ -108,12 +108,12 @@ TEST(Kernels, LoopsMatchTheRulesOnRandomRectangles) {
         if (rng() % 4 == 0) v = (v & 0x00FFFFFF) | (rng() % 2 ? 0xFF000000u : 0);   // alpha ends
         return v;
     };
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 400; ++round) {
         for (auto& v : src) v = random();
         for (auto& v : src2) v = random();
         for (auto& v : dst) v = random();
         const uint32_t key = rng() % 3 == 0 ? src[rng() % src.size()] : NO_KEY;
-        const uint32_t weight = round % 10 == 0 ? rng() : rng() % 257, colour = rng();
+        const uint32_t weight = rng() % 4 == 0 ? rng() : rng() % 257, colour = rng();   // both blend paths
         const int kind = round % 5;
         std::vector<uint32_t> expect = dst;
         for (int32_t y = 0; y < H; ++y) {

@@ -239,3 +239,25 @@ TEST_F(Images, LoadFileReadsThroughTheFileHelpers) {
     EXPECT_EQ(SCRwork[1], 1);
 }
 }  // namespace
+
+// A table layout reads its Rect records from the script image; when that file image is replaced and
+// freed, the surface's cells stop resolving instead of reading freed memory.
+TEST_F(Images, ReplacedFileImageTakesItsCellTablesAlong) {
+    Sc3 first(2);
+    first.place(0) << op(OP_Halt);
+    first.place(1) << Bytes{0, 0, 0, 0, 0, 0, 0, 0, 10, 0, 0, 0, 10, 0, 0, 0};   // Rect (0, 0, 10, 10)
+    ASSERT_EQ(adopt(first, 3), 1);
+    ASSERT_EQ(WGLcreateSurface(5, 16, 16, 32), 1);
+    uint32_t available = 0;
+    const uint8_t* table = SCRimageSpan(SCRlabelAddress(3, 1), &available);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(WGLapplyLayoutOperand(5, CELL_TABLE, table, 16), 1);
+    Rect r{};
+    ASSERT_EQ(WGLgetCellRect(5 << 16, &r), 1);
+    EXPECT_EQ(r.w, 10);
+    Sc3 second(1);
+    second.place(0) << op(OP_Halt);
+    ASSERT_EQ(adopt(second, 3), 1);
+    EXPECT_EQ(WGLgetCellRect(5 << 16, &r), 0);
+    WGLreleaseSurface(5);
+}

@@ -129,7 +129,7 @@ TEST_F(Ops, ReturnWithoutCallEndsTheMainProgram) {
     Sc3 image(1);
     image.place(0) << op(OP_Return) << bump(1) << op(OP_Halt);
     start(image);
-    EXPECT_EQ(SCRrunThread(t), SLICE_YIELD);
+    EXPECT_EQ(SCRrunThread(t), SLICE_FAULT);
     EXPECT_TRUE(THRflags(t) & THR_ENDED);
     EXPECT_EQ(pc(), SCRlabelAddress(0, 0) + 1);
     SCRrunStep();
@@ -381,7 +381,7 @@ TEST_F(Ops, LoadPicReportsAFailedLoadAndRefusesBadNames) {
     PLTdebugClear();
     start(fits);
     SCRrunThread(t);
-    EXPECT_EQ(debugLines(), (std::vector<std::string>{"Load Pic load error\n"}));   // the loader fails for now
+    EXPECT_EQ(debugLines(), (std::vector<std::string>{"WGLload : File not found\n", "Load Pic load error\n"}));
 }
 
 TEST_F(Ops, OpcodesWithoutBehaviourEndTheThread) {
@@ -396,7 +396,7 @@ TEST_F(Ops, OpcodesWithoutBehaviourEndTheThread) {
         Sc3 image(1);
         image.place(0) << Bytes{c} << bump(1) << op(OP_Halt);
         start(image);
-        EXPECT_EQ(SCRrunThread(t), c < OP_COUNT ? SLICE_YIELD : SLICE_FAULT) << int(c);
+        EXPECT_EQ(SCRrunThread(t), SLICE_FAULT) << int(c);
         EXPECT_TRUE(THRflags(t) & THR_ENDED) << int(c);
         EXPECT_EQ(pc(), SCRlabelAddress(0, 0)) << int(c);
         EXPECT_EQ(SCRwork[1], 0);

@@ -14,6 +14,8 @@
 #include "engine/script/script.h"
 #include "engine/script/threads.h"
 #include "platform/debug.h"
+#include "platform/headless/headless.h"
+#include "engine/graphics/surface.h"
 #include "platform/resources.h"
 
 using Bytes = std::vector<uint8_t>;
@@ -93,6 +95,8 @@ struct Sc3 {
 class ScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        HLinstall(HeadlessConfig{});   // graphics opcodes reach real surfaces
+        for (int i = 0; i < WGL_SURFACES; ++i) WGLreleaseSurface(i);
         SCRresetForTest();
         PLTresourceClearAdded();
         PLTdebugCapture(true);

@@ -32,7 +32,6 @@ TEST_F(Threads, FreeListIsAStackInIndexOrder) {
     EXPECT_EQ(b, &SCRrecords[1]);
     EXPECT_EQ(c, &SCRrecords[2]);
     SCRfreeThread(b);
-    for (int32_t v : b->m) (void)v;
     EXPECT_EQ(b->m[MEM_flags], 0);
     EXPECT_EQ(SCRallocThread(2), b);   // a freed record is the next one handed out
     EXPECT_EQ(SCRallocThread(2), &SCRrecords[3]);
@@ -425,6 +424,25 @@ TEST_F(Threads, AnimeProgramWithBadBytesStopsOnlyTheAnime) {
     EXPECT_EQ(debugLines(), (std::vector<std::string>{"SCRrunThread : Bad address\n"}));
 }
 
+TEST_F(Threads, AnimeProgramThatReturnsOrMeetsABadOpcodeStopsItself) {
+    for (const Bytes& bad : {op(OP_Return), op(OP_DupliSurf)}) {
+        SCRinitThreads();
+        SCRwork[1] = 0;
+        PLTdebugClear();
+        Sc3 image(2);
+        image.place(0) << bump(1) << op(OP_GameExit) << op(OP_Jump, {L(0)});
+        image.place(1) << bad;
+        load(image, 0);
+        ScriptThread* t = spawn(0, 0);
+        t->m[MEM_flags] = static_cast<int32_t>(THR_ANIME);
+        t->m[MEM_animePc] = static_cast<int32_t>(SCRlabelAddress(0, 1));
+        for (int i = 0; i < 3; ++i) SCRrunStep();
+        EXPECT_EQ(SCRwork[1], 3);
+        EXPECT_EQ(THRflags(t) & (THR_ANIME | THR_ENDED), 0u);
+        EXPECT_EQ(debugLines().size(), 1u) << "reported once, not every step";
+    }
+}
+
 TEST_F(Threads, SliceWithoutYieldIsBounded) {
     Sc3 image(1);
     image.place(0) << bump(1) << op(OP_Jump, {L(0)});
@@ -457,3 +475,27 @@ TEST_F(Threads, LinksWrittenByScriptsCannotHangAWalk) {
     SCRrunStep();
 }
 }  // namespace
+
+// A step has one budget over all its slices: threads that never yield, or loops of whole-picture
+// work, cannot hold the frame clock for seconds. Spent budget moves the rest to the next step.
+TEST_F(Threads, StepBudgetSpansAllSlicesAndCountsPictureWork) {
+    Sc3 image(2);
+    image.place(0) << bump(1) << op(OP_Jump, {L(0)});
+    image.place(1) << op(OP_SurfFill, {EN(1), EN(0)}) << bump(2) << op(OP_Jump, {L(1)});
+    load(image, 0);
+    ScriptThread* a = spawn(0, 0);
+    ScriptThread* b = spawn(0, 0);
+    ScriptThread* c = spawn(0, 0);
+    c->m[MEM_pc] = static_cast<int32_t>(SCRlabelAddress(0, 1));
+    SCRrunStep();
+    // a: its slice limit; b: the rest of the budget; c: nothing this step.
+    EXPECT_EQ(SCRwork[1], SCR_SLICE_LIMIT / 2 + (SCR_STEP_BUDGET - SCR_SLICE_LIMIT) / 2);
+    EXPECT_EQ(SCRwork[2], 0);
+    EXPECT_TRUE(logged("SCRrunStep : Step limit\n"));
+    EXPECT_FALSE((THRflags(a) | THRflags(b) | THRflags(c)) & THR_ENDED);
+    // Alone, the picture loop does at most budget / cost fills in a step.
+    a->m[MEM_flags] = b->m[MEM_flags] = static_cast<int32_t>(THR_PAUSED);
+    SCRrunStep();
+    EXPECT_GE(SCRwork[2], 1);
+    EXPECT_LE(SCRwork[2], SCR_STEP_BUDGET / SCR_HEAVY_COST);
+}

@@ -105,7 +105,7 @@ struct Parser {
         struct Guard {
             int& d;
             explicit Guard(int& x) : d(x) {
-                if (++d > 2000) throw AsmError("expression nested too deeply: its priorities do not fit in one byte");
+                if (++d > 600) throw AsmError("expression nested too deeply: its priorities do not fit in one byte");
             }
             ~Guard() { --d; }
         } guard(depth);

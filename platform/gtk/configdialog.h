@@ -1,0 +1,19 @@
+// configdialog.h - the configuration dialog module's entry, loaded only in the dialog modes so that
+// the saver never maps the toolkit. A plain C entry: the module links no part of the program.
+#pragma once
+#include <cstdint>
+
+extern "C" {
+struct YKConfigDialogRequest {
+    int32_t fullScreen, enlarged;   // in: the boxes' first states (1 checked); out: their states at OK
+    int32_t parentKind;             // 0 no parent, 1 the window `parent` if it is one, else the
+                                    // foreground window, 2 the foreground window
+    uint64_t parent;
+};
+// Shows the dialog modally. Returns 1 for OK, 0 for Cancel or the close box, -1 when no dialog can
+// be shown (no display).
+int YKconfigDialogRun(YKConfigDialogRequest* request);
+}
+
+inline constexpr const char* YK_DIALOG_ENTRY = "YKconfigDialogRun";
+inline constexpr const char* YK_DIALOG_MODULE = "yukiwari-dialog.so";

@@ -1,0 +1,24 @@
+// blit.h - presentation pixel paths: back-buffer rectangles and stretches into a 32-bit window
+// buffer whose real size may differ from the size the copies are laid out for.
+#pragma once
+#include <cstdint>
+#include "engine/graphics/surface.h"
+
+// A window buffer of 4-byte pixels in the back buffer's byte order (B, G, R, unused), top row first.
+struct BLTtarget {
+    uint8_t* pixels;
+    int32_t pitch;            // bytes from one row to the next, positive
+    int32_t width, height;    // real size
+    int32_t logicalWidth, logicalHeight;   // the size copies are laid out for
+};
+
+// The real pixel X shows the logical pixel floor(X * logicalWidth / width), and likewise for rows;
+// with equal sizes copies are 1:1. Both return the real rectangle written (w = 0 when none).
+// BLTcopy: back-buffer rectangle r lands at logical (wx, wy), clipped to the buffer and the source.
+Rect BLTcopy(const BLTtarget& dst, const Surface* src, Rect r, int32_t wx, int32_t wy);
+// BLTstretch: the whole back buffer stretched over the logical rectangle (0, 0, w, h).
+Rect BLTstretch(const BLTtarget& dst, const Surface* src, int32_t w, int32_t h);
+
+// Plain per-pixel twins of the two, for tests.
+Rect BLTcopyReference(const BLTtarget& dst, const Surface* src, Rect r, int32_t wx, int32_t wy);
+Rect BLTstretchReference(const BLTtarget& dst, const Surface* src, int32_t w, int32_t h);

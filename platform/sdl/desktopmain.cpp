@@ -1,0 +1,58 @@
+// desktopmain.cpp - the desktop program's modes: configuration dialog, saver, preview and hack.
+#include "platform/desktop.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/settings.h"
+#include "host/shell.h"
+#include "platform/gtk/configdialog.h"
+#include "platform/resources.h"
+#include "platform/sdl/desktopoptions.h"
+#include "platform/sdl/dialoglaunch.h"
+#include "platform/sdl/frameclock.h"
+#include "platform/sdl/sdlshell.h"
+#include "platform/sdl/sdlvideo.h"
+#include "platform/sdl/sdlx11.h"
+#include "platform/timer.h"
+#include "platform/video.h"
+
+int desktopMain(int argc, char** argv) {
+    DesktopOptions o;
+    std::string error;
+    if (!DESKparseOptions(argc, argv, &o, &error)) {
+        std::fprintf(stderr, "yukiwari: %s\n", error.c_str());
+        return 1;
+    }
+    if (!o.baseDir.empty()) settingsSetBaseDir(o.baseDir.c_str());
+    if (!o.settingsFile.empty()) settingsSetFileOverride(o.settingsFile.c_str());
+    if (!o.resourcesDir.empty()) PLTresourceOverrideDir(o.resourcesDir.c_str());
+    SDLvideoSetOverrides(o.fullScreen, o.enlarged);
+    // Installed for the dialog too: the settings load measures the desktop and may ask Retry/Cancel.
+    platformVideo = &SDLvideo;
+    platformTimer = &CLKtimer;
+
+    if (o.hack) return SDLrunForeign(DESKhackWindow(o, std::getenv("XSCREENSAVER_WINDOW"), X11rootWindow()));
+
+    ShellCommand c = shellParseCommandLine(o.shellText.c_str());
+    uint64_t window = c.window;
+    bool hasWindow = c.hasWindow;
+    uint64_t parsed = 0;
+    if (DESKswitchArgument(o.shellText, &parsed)) window = parsed, hasWindow = true;   // also 0x... ids
+    switch (c.mode) {
+    case SHELL_DIALOG: {
+        // No switch: no parent. C: the window n when it is one, else the foreground window.
+        size_t at = o.shellText.find_first_not_of(" -/");
+        bool switchC = at != std::string::npos && (o.shellText[at] == 'c' || o.shellText[at] == 'C');
+        return DESKrunDialog(switchC ? (hasWindow ? 1 : 2) : 0, window);
+    }
+    case SHELL_SAVER:
+        return SDLrunSaver();
+    case SHELL_PREVIEW:
+        return SDLrunForeign(window);
+    case SHELL_PASSWORD:   // a password change exists only on the old system
+    case SHELL_INVALID:
+    default:
+        return -1;
+    }
+}

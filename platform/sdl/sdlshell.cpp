@@ -1,0 +1,332 @@
+// sdlshell.cpp - the window shell on SDL: window creation, the message loop on the main thread,
+// close requests from input, signals, the host window's end or a fatal exit, and the exit status.
+#include "platform/sdl/sdlshell.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include "host/hoststate.h"
+#include "host/lifecycle.h"
+#include "platform/sdl/closerules.h"
+#include "platform/sdl/frameclock.h"
+#include "platform/sdl/sdlvideo.h"
+#include "platform/sdl/sdlx11.h"
+#include "platform/timer.h"
+#include "platform/video.h"
+
+namespace {
+constexpr const char* kSaverTitle = "Screen Saver";
+constexpr const char* kWindowClass = "yukiwari";
+
+struct ShellState {
+    SDL_Window* window = nullptr;
+    uint64_t foreignXid = 0;
+    CloseRules rules{};
+    bool created = false, closed = false, closeRequested = false;
+    bool quitPosted = false;
+    int32_t quitCode = 0;
+    int wake[2] = {-1, -1};
+    std::thread::id mainThread;
+    // A close asked for by the clock thread (fatalExit inside a tick): done on the main thread.
+    std::mutex m;
+    std::condition_variable cv;
+    bool remoteClose = false, remoteDone = false;
+    uint32_t startMs = 0;
+};
+ShellState& sh() {
+    static ShellState* s = new ShellState;
+    return *s;
+}
+volatile sig_atomic_t signalled = 0;
+
+void wakeMain() {
+    if (sh().wake[1] >= 0) {
+        char c = 1;
+        ssize_t r = write(sh().wake[1], &c, 1);
+        (void)r;
+    }
+}
+
+void onSignal(int) {
+    signalled = 1;
+    wakeMain();
+}
+
+void installSignals() {
+    if (sh().wake[0] < 0 && pipe2(sh().wake, O_CLOEXEC | O_NONBLOCK) != 0) sh().wake[0] = sh().wake[1] = -1;
+    struct sigaction sa{};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &sa, nullptr);
+}
+
+void postQuit(int32_t code) {
+    // The loop ends with the first quit request: the shell's own, made before the destruction message.
+    if (!sh().quitPosted) sh().quitCode = code;
+    sh().quitPosted = true;
+    wakeMain();
+}
+
+intptr_t send(uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    if (!sh().created || sh().closed) return 0;
+    return saverWindowProc(sh().window, message, wparam, lparam);
+}
+
+intptr_t defaultProc(void*, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    int32_t sx = 0, sy = 0;
+    if (message == HOST_MSG_MOUSEMOVE) {
+        int wx = 0, wy = 0;
+        {
+            std::lock_guard<std::mutex> g(SDLvideoLock());
+            if (sh().window) SDL_GetWindowPosition(sh().window, &wx, &wy);
+        }
+        sx = static_cast<int32_t>(static_cast<uint32_t>(lparam) & 0xFFFFu) + wx;
+        sy = static_cast<int16_t>((static_cast<uint32_t>(lparam) >> 16) & 0xFFFFu) + wy;
+    }
+    if (CLOSEjudge(&sh().rules, message, wparam, sx, sy)) sh().closeRequested = true;
+    return 0;
+}
+
+void takeMouseReference() {
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    sh().rules.refX = x;
+    sh().rules.refY = y;
+}
+
+void printStats() {
+    if (!std::getenv("YUKIWARI_STATS")) return;
+    uint32_t ms = platformTimer->nowMs() - sh().startMs;
+    uint32_t presents = SDLvideoPresentCount();
+    double seconds = ms / 1000.0;
+    double presentMs = presents ? static_cast<double>(SDLvideoPresentNs()) / 1e6 / presents : 0.0;
+    std::fprintf(stderr, "yukiwari-stats: seconds=%.2f callbacks=%u drawn=%u presents=%u fps=%.1f present-ms=%.3f\n",
+                 seconds, CLKcallbackCount(), frameClock.drawnFrames.load(), presents,
+                 seconds > 0 ? frameClock.drawnFrames.load() / seconds : 0.0, presentMs);
+}
+
+// Destroys the window the way a close request does: the shell's quit request, the destruction
+// message (with no clock callback running meanwhile), then the SDL window itself. Main thread only.
+void closeWindow() {
+    ShellState& s = sh();
+    if (!s.closed) {
+        printStats();
+        postQuit(0);
+        CLKhold();
+        if (s.created) saverWindowProc(s.window, HOST_MSG_DESTROY, 0, 0);
+        s.closed = true;
+        CLKrelease();
+        SDLvideoDetach();
+        std::lock_guard<std::mutex> g(SDLvideoLock());
+        if (s.window) SDL_DestroyWindow(s.window);
+        s.window = nullptr;
+    }
+    std::unique_lock<std::mutex> g(s.m);
+    if (s.remoteClose && !s.remoteDone) {
+        // The clock thread ends the process as soon as it hears back; leave SDL in its first state.
+        g.unlock();
+        SDL_Quit();
+        g.lock();
+        s.remoteDone = true;
+        s.cv.notify_all();
+        for (;;) s.cv.wait(g);
+    }
+}
+
+// fatalExit's close request: synchronous, from whichever thread called it.
+void windowClose(int32_t) {
+    ShellState& s = sh();
+    if (std::this_thread::get_id() == s.mainThread) {
+        closeWindow();
+        SDL_Quit();   // the process ends next: leave the display as it was
+        return;
+    }
+    CLKpark(true);
+    std::unique_lock<std::mutex> g(s.m);
+    s.remoteClose = true;
+    wakeMain();
+    s.cv.wait(g, [&] { return s.remoteDone; });
+}
+
+void afterTick() {
+    SDLvideoFlush();
+    wakeMain();   // events read while presenting sit in Xlib's queue: let the loop look
+    // From the tenth callback on the mouse counts: tests wait for this line before they move it.
+    static bool told = false;
+    if (!told && frameClock.tickCount >= 10 && std::getenv("YUKIWARI_STATS")) {
+        told = true;
+        std::fputs("yukiwari-stats: mouse-ready\n", stderr);
+    }
+}
+
+uint32_t buttonMessage(uint8_t button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT: return SHELL_MSG_LBUTTONDOWN;
+    case SDL_BUTTON_RIGHT: return SHELL_MSG_RBUTTONDOWN;
+    case SDL_BUTTON_MIDDLE: return SHELL_MSG_MBUTTONDOWN;
+    default: return 0;
+    }
+}
+
+void dispatch(const SDL_Event& e) {
+    ShellState& s = sh();
+    switch (e.type) {
+    case SDL_QUIT:
+        s.closeRequested = true;
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            if (s.rules.saver) s.closeRequested = true;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            SDLvideoSizeChanged();
+            // A display-mode change moves the pointer with it: measure from where it is now.
+            if (s.rules.saver) takeMouseReference();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            SDLvideoExposed();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            send(SHELL_MSG_ACTIVATEAPP, 0, 0);
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_KEYDOWN:
+        send((e.key.keysym.mod & KMOD_ALT) ? SHELL_MSG_SYSKEYDOWN : SHELL_MSG_KEYDOWN, static_cast<uintptr_t>(e.key.keysym.sym), 0);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (uint32_t m = buttonMessage(e.button.button)) send(m, 0, CLOSEpackPoint(e.button.x, e.button.y));
+        break;
+    case SDL_MOUSEWHEEL:
+        send(SHELL_MSG_MOUSEWHEEL, 0, 0);
+        break;
+    case SDL_MOUSEMOTION:
+        send(HOST_MSG_MOUSEMOVE, 0, CLOSEpackPoint(e.motion.x, e.motion.y));
+        break;
+    case SDL_SYSWMEVENT:
+        if (s.foreignXid && X11isDestroyed(e, s.foreignXid)) s.closeRequested = true;
+        break;
+    default:
+        break;
+    }
+}
+
+int messageLoop() {
+    ShellState& s = sh();
+    int xfd = X11connectionFd(s.window);
+    while (!s.quitPosted) {
+        {
+            std::lock_guard<std::mutex> g(s.m);
+            if (s.remoteClose) s.closeRequested = true;
+        }
+        if (signalled || (s.foreignXid && X11sawErrorOn(s.foreignXid))) s.closeRequested = true;
+        {
+            std::lock_guard<std::mutex> g(SDLvideoLock());
+            SDL_PumpEvents();
+        }
+        SDL_Event e;
+        while (!s.closeRequested && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) dispatch(e);
+        if (s.closeRequested) closeWindow();
+        if (s.quitPosted) break;
+        pollfd fds[2] = {{s.wake[0], POLLIN, 0}, {xfd, POLLIN, 0}};
+        poll(fds, xfd >= 0 ? 2 : 1, 100);
+        char buf[64];
+        while (s.wake[0] >= 0 && read(s.wake[0], buf, sizeof buf) > 0) {
+        }
+    }
+    if (!s.closed) closeWindow();
+    platformTimer->shutdown();
+    SDL_Quit();
+    return s.quitCode;
+}
+
+bool startVideo(bool foreign) {
+    installSignals();
+    sh().mainThread = std::this_thread::get_id();
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");   // else the window surface goes through software GL
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (foreign) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+    setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "yukiwari: cannot open the display: %s\n", SDL_GetError());
+        return false;
+    }
+    X11installErrorHandler();
+    platformVideo = &SDLvideo;
+    platformTimer = &CLKtimer;
+    shellDefaultProc = defaultProc;
+    SDLvideoSetShellHooks(SDLshellHooks{windowClose, postQuit});
+    CLKsetAfterCallback(afterTick);
+    return true;
+}
+
+int runWindow() {
+    ShellState& s = sh();
+    s.startMs = platformTimer->nowMs();
+    s.created = true;   // the creation message may already close the window (fatalExit)
+    saverWindowProc(s.window, HOST_MSG_CREATE, 0, 0);
+    return messageLoop();
+}
+}  // namespace
+
+int SDLrunSaver() {
+    if (X11raiseOther(kSaverTitle, kWindowClass, nullptr)) return 0;
+    if (!startVideo(false)) return 1;
+    ShellState& s = sh();
+    SDL_Rect all{0, 0, 0, 0};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect b;
+        if (SDL_GetDisplayBounds(i, &b) == 0) SDL_UnionRect(&all, &b, &all);
+    }
+    if (all.w <= 0 || all.h <= 0) all = SDL_Rect{0, 0, 640, 480};
+    s.window = SDL_CreateWindow(kSaverTitle, all.x, all.y, all.w, all.h,
+                                SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR);
+    if (!s.window) {
+        std::fprintf(stderr, "yukiwari: cannot create the window: %s\n", SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    s.rules.saver = true;
+    takeMouseReference();
+    SDL_ShowCursor(SDL_DISABLE);
+    SDLvideoAttach(s.window, false);
+    return runWindow();
+}
+
+int SDLrunForeign(uint64_t xid) {
+    if (xid == 0 && X11rootWindow() == 0) {
+        std::fprintf(stderr, "yukiwari: cannot open the display\n");
+        return 1;
+    }
+    if (!X11windowExists(xid)) {
+        std::fprintf(stderr, "yukiwari: no window 0x%llx\n", static_cast<unsigned long long>(xid));
+        return -1;
+    }
+    if (!startVideo(true)) return 1;
+    ShellState& s = sh();
+    s.window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(xid)));
+    if (!s.window) {
+        std::fprintf(stderr, "yukiwari: cannot use window 0x%llx: %s\n", static_cast<unsigned long long>(xid), SDL_GetError());
+        SDL_Quit();
+        return -1;
+    }
+    s.foreignXid = xid;
+    s.rules.saver = false;
+    X11watchForeign(s.window, xid);
+    SDLvideoAttach(s.window, true);
+    return runWindow();
+}

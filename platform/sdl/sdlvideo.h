@@ -1,0 +1,36 @@
+// sdlvideo.h - the SDL windowing-and-drawing facility and what the window shell tells it.
+#pragma once
+#include <cstdint>
+#include <mutex>
+#include "platform/video.h"
+
+struct SDL_Window;
+
+extern const PlatformVideo SDLvideo;
+
+// Every SDL call that touches the window, from either thread, runs under this lock.
+std::mutex& SDLvideoLock();
+
+// The shell's window: set before the creation message, cleared before the window is destroyed.
+// A foreign window belongs to another program (preview, hack): no mode changes, no raise or show.
+void SDLvideoAttach(SDL_Window* window, bool foreign);
+void SDLvideoDetach();
+// Main thread, on size changes and exposures. Both take the lock.
+void SDLvideoSizeChanged();
+void SDLvideoExposed();
+// End of a clock callback: puts the rectangles written during the tick on the screen.
+void SDLvideoFlush();
+
+// Full screen and enlarged display given on the command line, -1 to keep the settings file's.
+void SDLvideoSetOverrides(int32_t fullScreen, int32_t enlarged);
+
+// The shell's side of windowClose and postQuit (set by the shell).
+struct SDLshellHooks {
+    void (*windowClose)(int32_t code);
+    void (*postQuit)(int32_t code);
+};
+void SDLvideoSetShellHooks(const SDLshellHooks& hooks);
+
+// Ticks that presented something, and the time presentation took, for YUKIWARI_STATS.
+uint32_t SDLvideoPresentCount();
+uint64_t SDLvideoPresentNs();

@@ -1,0 +1,94 @@
+// shell.cpp - the screen-saver shell's entry: installs the facilities, reads the command line and
+// runs the dialog, the saver or the preview.
+#include "platform/win32/win32.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/hoststate.h"
+#include "host/lifecycle.h"
+#include "host/shell.h"
+#include "platform/win32/saverwindow.h"
+
+namespace {
+// The table's "none" and "C" differ only in the dialog's owner: none has no owner at all.
+bool switchGiven(const char* text) {
+    for (; *text; ++text)
+        if (*text != ' ' && *text != '-' && *text != '/') return true;
+    return false;
+}
+
+HWND asWindow(uint64_t n) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(n)); }
+
+// Test-only: YUKIWARI_PREVIEW_PARENT="WIDTHxHEIGHT,MILLISECONDS" makes a preview run draw into a
+// window of its own process, closed after the given time (a preview in another process's window
+// cannot be photographed under every system).
+LRESULT CALLBACK previewHostProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_TIMER) {
+        KillTimer(window, 1);
+        DestroyWindow(window);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+HWND testPreviewParent(HINSTANCE instance) {
+    const char* spec = std::getenv("YUKIWARI_PREVIEW_PARENT");
+    int width = 0, height = 0, lifetime = 0;
+    if (!spec || std::sscanf(spec, "%dx%d,%d", &width, &height, &lifetime) != 3 || width < 1 || height < 1)
+        return nullptr;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = previewHostProcedure;
+    wc.hInstance = instance;
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = "YukiwariPreviewHost";
+    RegisterClassA(&wc);
+    RECT outer{0, 0, width, height};
+    AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, FALSE);
+    HWND window = CreateWindowExA(0, wc.lpszClassName, "Yukiwari preview host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40,
+                                  40, outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance,
+                                  nullptr);
+    if (window && lifetime > 0) SetTimer(window, 1, static_cast<UINT>(lifetime), nullptr);
+    return window;
+}
+}  // namespace
+
+int W32shellMain(void* instanceHandle, const char* commandLine) {
+    HINSTANCE instance = static_cast<HINSTANCE>(instanceHandle);
+    const char* text = commandLine ? commandLine : "";
+    platformVideo = W32video();
+    platformTimer = W32timer();
+    shellInstance = instance;   // the lifecycle and the dialog copy it into host.instance
+    host.instance = instance;
+
+    ShellCommand command = shellParseCommandLine(text);
+    int status = -1;
+    switch (command.mode) {
+    case SHELL_DIALOG: {
+        HWND owner = nullptr;
+        if (switchGiven(text))
+            owner = command.hasWindow && IsWindow(asWindow(command.window)) ? asWindow(command.window) : GetForegroundWindow();
+        status = static_cast<int>(W32runConfigDialog(instance, owner));
+        break;
+    }
+    case SHELL_SAVER:
+        status = W32runSaver(instance);
+        break;
+    case SHELL_PREVIEW: {
+        HWND parent = testPreviewParent(instance);
+        if (!parent) parent = command.hasWindow ? asWindow(command.window) : nullptr;
+        status = parent && IsWindow(parent) ? W32runPreview(instance, parent) : -1;
+        break;
+    }
+    case SHELL_PASSWORD:   // the password change exists on Windows 9x only
+    case SHELL_INVALID:
+    default:
+        status = -1;
+        break;
+    }
+    // Nothing of the frame clock outlives the run.
+    platformTimer->shutdown();
+    return status;
+}

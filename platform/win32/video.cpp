@@ -1,0 +1,214 @@
+// video.cpp - windowing and drawing with GDI: DIB sections with memory contexts per surface, brush
+// fills, SRCCOPY block copies, display modes, the 8-bit palette and copies into the saver window.
+#include "platform/win32/win32.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "host/hoststate.h"
+
+namespace {
+HDC windowContext = nullptr;
+HWND contextWindow = nullptr;
+HPALETTE palette = nullptr, previousPalette = nullptr;
+std::atomic<bool> prompting{false};
+
+HWND shellWindow = nullptr;
+// The prompt and the close request go to the lifecycle's window, which is empty before its start
+// has recorded it; everything else to the window the shell made.
+HWND saverWindow() { return static_cast<HWND>(host.saverWindow); }
+
+// GDI's row length for a DIB, which equals the surface's own row rule for every depth it knows.
+int32_t dibRowLength(int32_t width, int32_t depth) {
+    return static_cast<int32_t>(((static_cast<int64_t>(width) * depth + 31) / 32) * 4);
+}
+
+int bitmapCreate(Surface* s, int32_t rowLength) {
+    if (s->width < 1 || s->height < 1) return 0;
+    if (s->depth != 4 && s->depth != 8 && s->depth != 16 && s->depth != 24 && s->depth != 32) return 0;
+    if (dibRowLength(s->width, s->depth) != rowLength) return 0;
+    if (static_cast<int64_t>(rowLength) * s->height > 0x7FFFFFFF) return 0;
+    // The header is followed by a colour table for the palette depths; it is left black, since
+    // palette pictures are converted by the loaders and never drawn through GDI colours.
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[256];
+    } info{};
+    info.header.biSize = sizeof(BITMAPINFOHEADER);
+    info.header.biWidth = s->width;
+    info.header.biHeight = s->height;   // positive: bottom-up rows
+    info.header.biPlanes = 1;
+    info.header.biBitCount = static_cast<WORD>(s->depth);
+    info.header.biCompression = BI_RGB;
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc) return 0;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap || !bits) {
+        if (bitmap) DeleteObject(bitmap);
+        DeleteDC(dc);
+        return 0;
+    }
+    SelectObject(dc, bitmap);
+    std::memset(bits, 0, static_cast<size_t>(rowLength) * static_cast<size_t>(s->height));
+    s->pixels = static_cast<uint8_t*>(bits);
+    s->bitmap = bitmap;
+    s->context = dc;
+    return 1;
+}
+
+// The context goes first: the bitmap is then selected nowhere and can be freed with its memory.
+void bitmapDestroy(Surface* s) {
+    GdiFlush();
+    if (s->context) DeleteDC(static_cast<HDC>(s->context));
+    if (s->bitmap) DeleteObject(static_cast<HBITMAP>(s->bitmap));
+    s->context = nullptr;
+    s->bitmap = nullptr;
+    s->pixels = nullptr;
+}
+
+void fillRect(Surface* s, Rect r, uint32_t pixel) {
+    if (!s->context || r.w <= 0 || r.h <= 0) return;
+    HBRUSH brush = CreateSolidBrush(RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF));
+    if (!brush) return;
+    RECT area{r.x, r.y, r.x + r.w, r.y + r.h};
+    FillRect(static_cast<HDC>(s->context), &area, brush);
+    DeleteObject(brush);
+    GdiFlush();   // the kernels read the pixel memory directly right after
+}
+
+int blockCopy(Surface* dst, int32_t dx, int32_t dy, const Surface* src, Rect r) {
+    if (!dst->context || !src->context) return 0;
+    BOOL ok = BitBlt(static_cast<HDC>(dst->context), dx, dy, r.w, r.h, static_cast<HDC>(src->context), r.x, r.y, SRCCOPY);
+    GdiFlush();
+    return ok ? 1 : 0;
+}
+
+void screenMeasure(int32_t* width, int32_t* height, int32_t* depth) {
+    HDC screen = GetDC(nullptr);
+    *depth = GetDeviceCaps(screen, BITSPIXEL);
+    *width = GetDeviceCaps(screen, HORZRES);
+    *height = GetDeviceCaps(screen, VERTRES);
+    ReleaseDC(nullptr, screen);
+}
+
+void currentMode(DisplayModeInfo* out) { screenMeasure(&out->width, &out->height, &out->depth); }
+
+int enumMode(int32_t index, DisplayModeInfo* out) {
+    if (index < 0) return 0;
+    DEVMODEA mode{};
+    mode.dmSize = sizeof mode;
+    if (!EnumDisplaySettingsA(nullptr, static_cast<DWORD>(index), &mode)) return 0;
+    *out = DisplayModeInfo{static_cast<int32_t>(mode.dmPelsWidth), static_cast<int32_t>(mode.dmPelsHeight),
+                           static_cast<int32_t>(mode.dmBitsPerPel)};
+    return 1;
+}
+
+// Temporary for this program (CDS_FULLSCREEN): the user's stored mode is never touched.
+int changeMode(int32_t width, int32_t height, int32_t depth) {
+    DEVMODEA mode{};
+    mode.dmSize = sizeof mode;
+    if (width > 0 && height > 0) {
+        mode.dmFields |= DM_PELSWIDTH | DM_PELSHEIGHT;
+        mode.dmPelsWidth = static_cast<DWORD>(width);
+        mode.dmPelsHeight = static_cast<DWORD>(height);
+    }
+    if (depth > 0) {
+        mode.dmFields |= DM_BITSPERPEL;
+        mode.dmBitsPerPel = static_cast<DWORD>(depth);
+    }
+    if (!mode.dmFields) return 1;
+    return ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) == DISP_CHANGE_SUCCESSFUL ? 1 : 0;
+}
+
+void paletteRealize(const uint8_t entries[256][4]) {
+    if (!windowContext || palette) return;
+    struct {
+        WORD version, count;
+        PALETTEENTRY entries[256];
+    } logical{};
+    logical.version = 0x300;
+    logical.count = 256;
+    for (int i = 0; i < 256; ++i)
+        logical.entries[i] = PALETTEENTRY{entries[i][0], entries[i][1], entries[i][2], entries[i][3]};
+    palette = CreatePalette(reinterpret_cast<LOGPALETTE*>(&logical));
+    if (!palette) return;
+    previousPalette = SelectPalette(windowContext, palette, TRUE);
+    RealizePalette(windowContext);
+}
+
+void paletteRelease() {
+    if (!palette) return;
+    if (windowContext && previousPalette) SelectPalette(windowContext, previousPalette, FALSE);
+    DeleteObject(palette);
+    palette = nullptr;
+    previousPalette = nullptr;
+}
+
+int windowAcquire() {
+    if (windowContext) return 1;
+    contextWindow = shellWindow;
+    windowContext = GetDC(contextWindow);
+    if (!windowContext) return 0;
+    // Shrinking drops or repeats whole pixels instead of AND-ing neighbours together (the default).
+    SetStretchBltMode(windowContext, COLORONCOLOR);
+    return 1;
+}
+
+void windowRelease() {
+    if (!windowContext) return;
+    ReleaseDC(contextWindow, windowContext);
+    windowContext = nullptr;
+    contextWindow = nullptr;
+}
+
+int windowCopy(const Surface* back, Rect r, int32_t wx, int32_t wy) {
+    if (!windowContext || !back->context) return 0;
+    return BitBlt(windowContext, wx, wy, r.w, r.h, static_cast<HDC>(back->context), r.x, r.y, SRCCOPY) ? 1 : 0;
+}
+
+int windowStretch(const Surface* back, int32_t width, int32_t height) {
+    if (!windowContext || !back->context) return 0;
+    return StretchBlt(windowContext, 0, 0, width, height, static_cast<HDC>(back->context), 0, 0, back->width,
+                      back->height, SRCCOPY)
+               ? 1
+               : 0;
+}
+
+void windowRaise() {
+    if (shellWindow) BringWindowToTop(shellWindow);
+}
+void windowShow() {
+    if (shellWindow) ShowWindow(shellWindow, SW_SHOWNORMAL);
+}
+void windowMeasure(int32_t* width, int32_t* height) {
+    RECT r{};
+    if (shellWindow) GetWindowRect(shellWindow, &r);
+    *width = r.right - r.left;
+    *height = r.bottom - r.top;
+}
+void windowClose(int32_t code) {
+    if (saverWindow()) SendMessageA(saverWindow(), WM_CLOSE, static_cast<WPARAM>(static_cast<uint32_t>(code)), 0);
+}
+void postQuit(int32_t code) { PostQuitMessage(code); }
+
+int askRetryCancel(const char* text) {
+    prompting.store(true);
+    int answer = MessageBoxA(saverWindow(), text, "", MB_RETRYCANCEL);
+    prompting.store(false);
+    return answer == IDRETRY ? 1 : 0;
+}
+
+constexpr PlatformVideo win32Video = {
+    "win32", bitmapCreate, bitmapDestroy, fillRect, blockCopy,
+    currentMode, enumMode, changeMode, screenMeasure, paletteRealize, paletteRelease,
+    windowAcquire, windowRelease, windowCopy, windowStretch,
+    windowRaise, windowShow, windowMeasure, windowClose, postQuit, askRetryCancel,
+};
+}  // namespace
+
+const PlatformVideo* W32video() { return &win32Video; }
+void W32setShellWindow(void* window) { shellWindow = static_cast<HWND>(window); }
+bool W32promptShowing() { return prompting.load(); }

@@ -1,0 +1,24 @@
+// win32.h - the Windows backend's entry points: the installed facilities, the shell and the dialog.
+#pragma once
+#include <cstdint>
+
+#include "platform/timer.h"
+#include "platform/video.h"
+
+const PlatformVideo* W32video();   // GDI drawing, display modes, the saver window's operations
+const PlatformTimer* W32timer();   // multimedia one-shot timer, run on the window thread
+
+// The screen-saver shell: the whole run of the program for one command line (the text after the
+// program name). `instance` is the module handle given to the program's entry. Returns the exit status.
+int W32shellMain(void* instance, const char* commandLine);
+
+// Set while the "Cannot open file" prompt is up: the saver's close rules wait until it is answered,
+// so that the frame that asked is not torn down under it.
+bool W32promptShowing();
+
+// The window the shell is creating or running (saver or preview), known from its first message on:
+// the lifecycle raises, measures and draws into it before it records it as its own.
+void W32setShellWindow(void* window);
+
+// The configuration dialog: dialog 2003, modal, owned by `parent` (may be null). Returns its result.
+intptr_t W32runConfigDialog(void* instance, void* parent);

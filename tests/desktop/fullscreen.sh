@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# fullscreen.sh - full screen on a server that can change modes: the display switches to 640x480,
+# the picture fills it, and the desktop's mode is back after every kind of end. Runs inside an X
+# server with the dummy driver and a window manager (see run_xorg.sh).
+source "$(dirname "$0")/lib.sh"
+ini=$TMP/Yukiwari.ini
+settings "$ini" 100300
+check "the desktop starts at 1366x768" test "$("$XHELPER" mode)" = 1366x768
+
+for end in key TERM INT; do
+    start --settings "$ini" /s
+    switched() {
+        local i
+        for ((i = 0; i < 100; i++)); do
+            [ "$("$XHELPER" mode)" = 640x480 ] && return 0
+            sleep 0.1
+        done
+        return 1
+    }
+    check "[$end] full screen switches the display to 640x480" switched
+    check "[$end] the picture fills it" until_region 640x480+0+0 nonblack -gt 250000 10
+    check "[$end] ... up to its corners" until_region 8x8+632+472 nonblack -eq 64 2
+    case $end in
+    key) xdotool key a ;;
+    *) kill -"$end" "$pid" ;;
+    esac
+    check "[$end] the saver ends" finished "$pid" 5
+    check "[$end] ... with exit status 0" test "${status:-x}" = 0
+    check "[$end] ... and the display is back at 1366x768" test "$("$XHELPER" mode)" = 1366x768
+done
+finish

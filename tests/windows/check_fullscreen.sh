@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# check_fullscreen.sh - inside a Wine virtual desktop (which offers the modes plain Xvfb lacks) the
+# full-screen saver switches the display to 640x480 and restores 1024x768 when it ends.
+. "$(dirname "$0")/common.sh"
+wine_env
+rm -f Yukiwari.ini   # defaults: full screen
+# Every program of the prefix runs in the desktop "yk" for the time of this check.
+wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d yk /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v yk /d 1024x768 /f >/dev/null 2>&1
+trap 'wine reg delete "HKCU\Software\Wine\Explorer" /v Desktop /f >/dev/null 2>&1' EXIT
+
+# A minimised window of another program keeps the desktop open after the saver has gone. It keeps
+# the keyboard focus too, so a button press ends the saver here.
+wine start /min notepad >/dev/null 2>&1
+find_window 'Notepad' 20 >/dev/null && find_window 'yk - Wine desktop' 10 >/dev/null || { fail "no virtual desktop"; finish; }
+size() { xdotool search --onlyvisible --name 'yk - Wine desktop' getwindowgeometry %1 2>/dev/null | sed -n 's/.*Geometry: //p'; }
+[[ $(size) == 1024x768 ]] && ok "the desktop starts at 1024x768" || fail "the desktop starts at $(size)"
+shot "$SHOTS/fullscreen-desktop.png" 640x480+0+0
+background=$(pixel "$SHOTS/fullscreen-desktop.png" 320 200)
+
+wine yukiwari.scr /s 2>/dev/null &
+pid=$!
+mode=
+for ((i = 0; i < 100; i++)); do mode=$(size); [[ $mode == 640x480 ]] && break; sleep 0.1; done
+[[ $mode == 640x480 ]] && ok "full screen switches the display to 640x480" || fail "the display stayed at $mode"
+sleep 2
+shot "$SHOTS/fullscreen.png" 640x480+0+0
+if pictures_built_in "the full-screen picture"; then
+  c=$(colours "$SHOTS/fullscreen.png")
+  d=$(count_colour "$SHOTS/fullscreen.png" "$background")
+  ((c > 16 && d < 3072)) && ok "the show covers the 640x480 screen ($c colours)" || fail "the 640x480 screen shows $c colours, $d pixels of the desktop"
+fi
+xdotool click 1
+if wait_exit $pid 10; then
+  [[ $EXITED == 1 ]] && ok "the saver ends with 1" || fail "the saver ended with $EXITED"
+else
+  fail "the saver did not end"; stop $pid
+fi
+for ((i = 0; i < 50; i++)); do mode=$(size); [[ $mode == 1024x768 ]] && break; sleep 0.1; done
+[[ $mode == 1024x768 ]] && ok "the display mode is restored to 1024x768" || fail "the display is left at $mode"
+finish
