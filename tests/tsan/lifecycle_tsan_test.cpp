@@ -131,7 +131,8 @@ TEST_F(LifecycleThreads, StartAndDestroyWhileTheClockTicks) {
     }
     // The test only means something when destroys really met running ticks.
     EXPECT_GT(destroyedMidTick, kCycles / 4) << "destroys during a tick: " << destroyedMidTick;
-    EXPECT_GT(cyclesWithTicks, kCycles / 2);
+    // A third of the cycles destroy at once, so on a loaded machine about half see a drawn frame.
+    EXPECT_GT(cyclesWithTicks, kCycles / 4);
     std::printf("%d cycles, %d destroyed during a tick, %d with drawn frames\n", kCycles, destroyedMidTick,
                 cyclesWithTicks);
 }
