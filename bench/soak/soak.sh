@@ -8,8 +8,8 @@
 #
 #   bench/soak/soak.sh [TICKS] [REDUCED] [VALGRIND]
 #
-# The show runs on a stand-in picture catalogue (soak_pictures) passed with --resources until the
-# built-in pictures land; set SOAK_BUILTIN=1 to run on the built-in resources alone.
+# The show runs on its built-in pictures; SOAK_STANDIN=1 runs it on the stand-in catalogue that
+# soak_pictures writes (passed with --resources), for trees without the picture generator.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 ticks=${1:-1000000}
@@ -25,7 +25,7 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=
 cmake --build build-asan -j4 --target yukiwari >/dev/null
 
 resources=()
-if [ "${SOAK_BUILTIN:-0}" != 1 ]; then
+if [ "${SOAK_STANDIN:-0}" = 1 ]; then
     build/bench/soak/soak_pictures "$out/pictures" >/dev/null
     resources=(--resources "$out/pictures")
 fi
