@@ -18,6 +18,8 @@ inline constexpr int32_t SCR_SLICE_LIMIT = 1000000;
 // spent the step's remaining slices wait for the next step, each thread resuming where it stood.
 inline constexpr int64_t SCR_STEP_BUDGET = 2000000;
 inline constexpr int64_t SCR_HEAVY_COST = 100000;
+// An expression costs a further unit for each this many tokens its reduction passes look at.
+inline constexpr int SCR_TOKENS_PER_UNIT = 8;
 extern int64_t SCRstepBudget;
 void SCRstartStepBudget();
 

@@ -26,6 +26,10 @@ constexpr auto kinds = kindTable();
 
 bool isAssignment(uint8_t code) { return code >= EX_ASSIGN && code <= EX_DEC; }
 
+// Tokens looked at by the passes of the running evaluation: its cost grows with the length of the
+// expression times its passes, so the step budget is charged for it (see SCRevaluate).
+int scanned;
+
 void malformed() { PLTdebugOutput("SCRevaluate : Malformed expression\n"); }
 
 int32_t quotient(int32_t a, int32_t b) {
@@ -173,6 +177,7 @@ bool readTokens(ScriptThread* t) {
 bool pass(ScriptThread* t, int first, int last) {
     ScriptToken* T = SCRtokens;
     int n = SCRtokenCount;
+    scanned += n - first;
     int top = last < n - 1 ? last : n - 1;
     uint8_t m = 0;
     for (int i = first; i <= top; ++i)
@@ -285,7 +290,22 @@ void assign(ScriptThread* t, int32_t r) {
 }
 }  // namespace
 
+namespace {
+int32_t evaluate(ScriptThread* t);
+}
+
+// An expression statement costs one unit like any instruction; one that makes its passes look at
+// more than SCR_TOKENS_PER_UNIT tokens costs a unit more for each further SCR_TOKENS_PER_UNIT, so a
+// loop of long expressions is bounded by the step budget as a loop of short ones is.
 int32_t SCRevaluate(ScriptThread* t) {
+    scanned = 0;
+    int32_t v = evaluate(t);
+    SCRstepBudget -= scanned / SCR_TOKENS_PER_UNIT;
+    return v;
+}
+
+namespace {
+int32_t evaluate(ScriptThread* t) {
     if (!readTokens(t)) return 0;
     if (SCRtokenCount < 0) {
         PLTdebugOutput("SCRevaluate : Too many tokens\n");
@@ -326,3 +346,4 @@ int32_t SCRevaluate(ScriptThread* t) {
     assign(t, r);
     return r;
 }
+}  // namespace

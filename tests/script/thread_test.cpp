@@ -499,3 +499,25 @@ TEST_F(Threads, StepBudgetSpansAllSlicesAndCountsPictureWork) {
     EXPECT_GE(SCRwork[2], 1);
     EXPECT_LE(SCRwork[2], SCR_STEP_BUDGET / SCR_HEAVY_COST);
 }
+
+TEST_F(Threads, StepBudgetCountsTheLengthOfExpressions) {
+    // work[1] += 1 + 1 + ... + 1 (60 terms), then work[2] += 1, in a loop: a short expression costs
+    // one unit, a long one a unit for every SCR_TOKENS_PER_UNIT tokens its passes look at.
+    Bytes longSum = cat({W(1), O(EX_ADD_ASSIGN, 0), N(1)});
+    for (int i = 1; i < 60; ++i) {
+        Bytes term = cat({O(EX_ADD, 10), N(1)});
+        longSum.insert(longSum.end(), term.begin(), term.end());
+    }
+    longSum.push_back(0);
+    Sc3 image(1);
+    image.place(0) << stmt(longSum) << bump(2) << op(OP_Jump, {L(0)});
+    load(image, 0);
+    spawn(0, 0);
+    SCRrunStep();
+    const int32_t loops = SCRwork[2];
+    EXPECT_EQ(SCRwork[1], 60 * loops);
+    EXPECT_TRUE(logged("SCRrunStep : Step limit\n"));
+    // At least the 112 right-hand tokens of the first pass per loop, beside the three instructions.
+    EXPECT_LT(loops, SCR_STEP_BUDGET / (3 + 112 / SCR_TOKENS_PER_UNIT) + 1);
+    EXPECT_GT(loops, SCR_STEP_BUDGET / (3 + 2000 / SCR_TOKENS_PER_UNIT));
+}
