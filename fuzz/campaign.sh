@@ -3,7 +3,7 @@
 # and tests, and runs the targets in parallel for a given time each; a target that stops on a finding is
 # started again with its corpus for the time left. Figures go to build-fuzz/campaign/summary.txt.
 #
-#   fuzz/campaign.sh [SECONDS] [TARGET...]      (default 1800 s; targets asm script settings loaders)
+#   fuzz/campaign.sh [SECONDS] [TARGET...]      (default 1800 s; targets asm script settings loaders gcp bmp)
 #
 # Findings stay in build-fuzz/campaign/<target>/artifacts/. Minimise one with
 #   build-fuzz/fuzz/fuzz_<target> -minimize_crash=1 -runs=10000 -exact_artifact_path=OUT ARTIFACT
@@ -14,7 +14,7 @@ root=$PWD
 seconds=${1:-1800}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(asm script settings loaders)
+[ ${#targets[@]} -gt 0 ] || targets=(asm script settings loaders gcp bmp)
 build=$root/build-fuzz
 work=$build/campaign
 
@@ -72,6 +72,31 @@ seed_loaders() {
     local d=$1
     "$build/fuzz/loader_seeds" "$d"
     saved loaders | while read -r f; do cp "$f" "$d/saved_$(basename "$f")"; done
+}
+
+# The loader seeds without their mode byte: plain BMP and CPS files.
+loader_files() {   # loader_files DIR EXT
+    local tmp
+    tmp=$(mktemp -d)
+    "$build/fuzz/loader_seeds" "$tmp"
+    for f in "$tmp"/*; do
+        case "$(basename "$f")" in "$2"*) tail -c +2 "$f" >"$1/$(basename "$f")" ;; esac
+    done
+    rm -rf "$tmp"
+}
+seed_gcp() {   # mode 0: containers as stored (the loader's and the two smallest show pictures); 3: encoder round trips
+    local d=$1
+    loader_files "$d" cps
+    for f in $(ls -S "$build"/content/pictures/*.cps | tail -2); do put "$d" "show_$(basename "$f")" 00 "$f"; done
+    for f in "$d"/cps*; do put "$d" "$(basename "$f")_stored" 00 "$f"; rm "$f"; done
+    text "$d" roundtrip_words 07 'abcdabcdabcdabcdxyzxyzxyz0123'
+    text "$d" roundtrip_bytes 0b 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaabbbbbbbbbbbbbbbbbbbbbbbbcdcdcdcdcd'
+    saved gcp | while read -r f; do cp "$f" "$d/saved_$(basename "$f")"; done
+}
+seed_bmp() {
+    local d=$1
+    loader_files "$d" bmp
+    saved bmp | while read -r f; do cp "$f" "$d/saved_$(basename "$f")"; done
 }
 
 # Runs one target until its time is used up; returns the figures line for the summary.
