@@ -101,7 +101,9 @@ seed_bmp() {
 
 # Runs one target until its time is used up; returns the figures line for the summary.
 run_target() {
-    local t=$1 dir=$work/$1 start end left runs=0
+    local t=$1 dir=$work/$1 start end left runs=0 bin=$build/fuzz/fuzz_$1
+    [ -x "$bin" ] || bin=$build/fuzz/$1/fuzz_$1   # the picture targets build in their own folders
+    [ -x "$bin" ] || { echo "$t: no fuzz_$t in $build/fuzz"; return 1; }
     rm -rf "$dir"
     mkdir -p "$dir/corpus" "$dir/artifacts"
     "seed_$t" "$dir/corpus"
@@ -110,7 +112,7 @@ run_target() {
     while left=$((end - $(date +%s))); [ "$left" -gt 5 ]; do
         runs=$((runs + 1))
         (cd "$dir" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-            "$build/fuzz/fuzz_$t" -max_total_time="$left" -jobs=1 -rss_limit_mb=2048 -timeout=10 \
+            "$bin" -max_total_time="$left" -jobs=1 -rss_limit_mb=2048 -timeout=10 \
             -print_final_stats=1 -artifact_prefix="$dir/artifacts/" "$dir/corpus" >/dev/null 2>&1) || true
         mv "$dir/fuzz-0.log" "$dir/run$runs.log" 2>/dev/null || true
     done
