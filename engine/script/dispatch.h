@@ -20,6 +20,8 @@ inline constexpr int64_t SCR_STEP_BUDGET = 2000000;
 inline constexpr int64_t SCR_HEAVY_COST = 100000;
 // An expression costs a further unit for each this many tokens its reduction passes look at.
 inline constexpr int SCR_TOKENS_PER_UNIT = 8;
+// How many first slices of new threads may run one inside the other (see SCRcreateThread).
+inline constexpr int SCR_CREATE_NESTING = 64;
 extern int64_t SCRstepBudget;
 void SCRstartStepBudget();
 

@@ -67,6 +67,10 @@ void SCRsetStartMembers(ScriptThread* t) {
     t->m[MEM_shadowX] = 0x2800000;   // a position no sprite uses: the first change detection differs
 }
 
+namespace {
+int createNesting = 0;   // first slices now running inside other slices
+}
+
 ScriptThread* SCRcreateThread(ScriptThread* parent, int32_t group, int32_t slot, uint32_t address) {
     ScriptThread* t = SCRallocThread(group);
     if (!t) {
@@ -81,7 +85,19 @@ ScriptThread* SCRcreateThread(ScriptThread* parent, int32_t group, int32_t slot,
     if (parent) parent->m[MEM_result] = static_cast<int32_t>(SCRthreadRef(t));
     SCRsetStartMembers(t);
     t->m[MEM_result] = static_cast<int32_t>(SCRthreadRef(parent));
-    SCRrunThread(t);
+    // A child's first slice runs inside its parent's, so a chain of threads that each create the next
+    // nests the dispatch loop once per thread: the pool's 1,024 would overflow the clock thread's
+    // stack. Past SCR_CREATE_NESTING levels the child waits for the next step, where every thread
+    // created during a step runs anyway.
+    if (createNesting < SCR_CREATE_NESTING) {
+        struct Level {
+            Level() { ++createNesting; }
+            ~Level() { --createNesting; }   // also when a prompt's Cancel unwinds through the slices
+        } level;
+        SCRrunThread(t);
+    } else {
+        PLTdebugOutput("CreateThread : Nesting too deep\n");
+    }
     SCRyieldFlag = false;   // the parent's slice goes on whatever the child's ended with
     return t;
 }

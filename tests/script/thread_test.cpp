@@ -500,6 +500,23 @@ TEST_F(Threads, StepBudgetSpansAllSlicesAndCountsPictureWork) {
     EXPECT_LE(SCRwork[2], SCR_STEP_BUDGET / SCR_HEAVY_COST);
 }
 
+// Each thread creates the next, whose first slice runs inside its parent's: the nesting stops at
+// SCR_CREATE_NESTING levels and the next child waits for the next step.
+TEST_F(Threads, ChainOfCreationsIsCutIntoSteps) {
+    Sc3 image(1);
+    image.place(0) << bump(1) << op(OP_CreateThread, {EN(0), EN(0), L(0)}) << op(OP_Halt);
+    load(image, 0);
+    spawn(0, 0);
+    SCRrunStep();
+    EXPECT_EQ(SCRwork[1], 1 + SCR_CREATE_NESTING);
+    EXPECT_TRUE(logged("CreateThread : Nesting too deep\n"));
+    SCRrunStep();
+    EXPECT_EQ(SCRwork[1], 2 * (1 + SCR_CREATE_NESTING));
+    for (int i = 0; i < 20; ++i) SCRrunStep();
+    EXPECT_EQ(SCRwork[1], THR_POOL_SIZE);   // every record, each thread once
+    EXPECT_TRUE(logged("CreateThread : No free thread\n"));
+}
+
 TEST_F(Threads, StepBudgetCountsTheLengthOfExpressions) {
     // work[1] += 1 + 1 + ... + 1 (60 terms), then work[2] += 1, in a loop: a short expression costs
     // one unit, a long one a unit for every SCR_TOKENS_PER_UNIT tokens its passes look at.
