@@ -67,7 +67,7 @@ constexpr CommandTable makeCommands() {
         const uint32_t kind = c >> 5;
         if (kind == 0) t.entry[c] = (c + 1) | LITERAL_REACH << 8;
         else if (kind == 4 || kind == 5) t.entry[c] = (((c >> 2) & 0x0F) + 2) | (((c & 3) << 8) + 1) << 8 | FROM_OUTPUT;
-        else if (kind == 6 && (c & 0x1F) + 2 <= 32) t.entry[c] = ((c & 0x1F) + 2) | FILL_REACH << 8;
+        else if (kind == 6 && (c & 0x1F) + 2 <= 16) t.entry[c] = ((c & 0x1F) + 2) | FILL_REACH << 8;
         else t.entry[c] = OTHER;
     }
     for (uint32_t r = 0; r < REACHES; ++r) {
@@ -124,10 +124,13 @@ constexpr uint64_t FAR_REACH = 1024;
             const uint32_t at = COMMANDS.spreadAt[reach];
             const __m128i v = load16(src);
             store16(out, shuffle(v, masks + at));
-            if (len > 16) store16(out + 16, at < 16 * 16 ? shuffle(v, masks + at + CARRY) : load16(src + 16));
+            // Only literal runs and back-references are longer than a block. The second block of
+            // either is the 16 bytes behind the source's first: for a distance under 16 too, as
+            // the one byte it needs (a back-reference has at most 17) is the first block's.
+            if (len > 16) store16(out + 16, load16(src + 16));
             // The next control byte is what the loop waits for: c + 2 bytes on after a literal
             // run (c < 32), 2 after the others (c >= 128).
-            in += 2 + (c & ~uint32_t(signedC >> 7));
+            in += 2 + (signedC >= 0 ? c : 0);
             out += len;
             continue;
         }
