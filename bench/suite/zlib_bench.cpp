@@ -43,6 +43,7 @@ void inflateAll(std::vector<uint8_t>& out) {
 void BM_InflateShowPictures(benchmark::State& state) {
     if (showPictures().empty()) return state.SkipWithError("no built-in pictures");
     std::vector<uint8_t> out(1 << 21);
+    deflated();   // deflating the pictures is set-up, not part of the first inflate
     for (auto _ : state) inflateAll(out);
     state.SetBytesProcessed(int64_t(state.iterations()) * showPictureBytes());
     state.counters["stored%"] = 100.0 * double(deflated().bytes) / double(showPictureBytes());

@@ -34,6 +34,9 @@ void GCPunscramble(uint8_t* buffer, uint32_t length);
 // The two codes, on an unscrambled container of `length` bytes whose header has been checked.
 // The block holds n + GCP_SPARE bytes; a corrupt payload gives data = nullptr.
 GcpBlock GCPexpandBytes(const uint8_t* container, uint32_t length);
+// The byte code command by command, as the rule reads: the reference that GCPexpandBytes, which
+// copies whole blocks where the output has room, matches byte for byte, spare bytes included.
+GcpBlock GCPexpandBytesExact(const uint8_t* container, uint32_t length);
 GcpBlock GCPexpandWords(const uint8_t* container, uint32_t length);
 
 // Encoder: a scrambled container holding `block`, coded with whichever of byte code, word code

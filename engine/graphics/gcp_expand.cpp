@@ -1,8 +1,9 @@
-// gcp_expand.cpp - the byte code and the word code decoders, bounded on the input and the output.
+// gcp_expand.cpp - the byte code and the word code decoders, command by command exactly as the rule
+// says, bounded on the input and the output; the byte code's is the reference for the fast one.
+#include "engine/graphics/gcp_expand.h"
+
 #include <cstdlib>
 #include <cstring>
-
-#include "engine/graphics/gcp.h"
 
 namespace {
 uint32_t loadWord(const uint8_t* p) {
@@ -14,18 +15,6 @@ uint32_t loadHalf(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 
 // 4 bytes for 32770), so a longer decoded length could never be reached: reject it before
 // allocating rather than after running out of payload.
 constexpr uint64_t MAX_EXPANSION = 8193;
-
-struct Expander {
-    const uint8_t* in;
-    uint32_t pos, end;   // read position and container length
-    uint8_t* out;
-    uint64_t written, n;
-
-    bool take(uint32_t bytes) const { return uint64_t(pos) + bytes <= end; }
-    // Bytes that may still be written: decoding stops before a unit once more than n bytes are
-    // written, so the last unit may reach one unit past n (the spare bytes take it).
-    uint64_t room(uint32_t unit) const { return (n - written) / unit * unit + unit; }
-};
 
 // out[at + k] = out[at - period + k] for k < count, copied forward as unit-by-unit copies would:
 // the region behind `at` repeats with the period, so doubling block copies give the same bytes.
@@ -45,10 +34,17 @@ void replicate(uint8_t* out, uint64_t at, uint64_t period, uint64_t count) {
     }
 }
 
-bool allocate(Expander& x, const uint8_t* container, uint32_t length) {
+GcpBlock fail(GcpExpander& x) {
+    std::free(x.out);
+    return {};
+}
+}  // namespace
+
+bool GCPexpanderStart(GcpExpander& x, const uint8_t* container, uint32_t length, bool zeroed) {
     x.n = loadWord(container + 8);
+    x.out = nullptr;
     if (x.n > uint64_t(length - GCP_HEADER_SIZE) * MAX_EXPANSION) return false;
-    x.out = static_cast<uint8_t*>(std::calloc(x.n + GCP_SPARE, 1));
+    x.out = static_cast<uint8_t*>(zeroed ? std::calloc(x.n + GCP_SPARE, 1) : std::malloc(x.n + GCP_SPARE));
     x.in = container;
     x.pos = GCP_HEADER_SIZE;
     x.end = length;
@@ -56,76 +52,76 @@ bool allocate(Expander& x, const uint8_t* container, uint32_t length) {
     return x.out != nullptr;
 }
 
-GcpBlock fail(Expander& x) {
-    std::free(x.out);
-    return {};
+GcpStep GCPstepBytes(GcpExpander& x) {
+    if (!x.take(1)) return GcpStep::Corrupt;
+    const uint32_t c = x.in[x.pos++];
+    const uint64_t room = x.room(1);
+    uint64_t count = 0, done = 0;
+    switch (c >> 6) {
+    case 0: {   // literal run
+        count = (c & 0x1F) + 1;
+        if (c & 0x20) {
+            if (!x.take(1)) return GcpStep::Corrupt;
+            count += uint64_t(x.in[x.pos++]) << 5;
+        }
+        done = count < room ? count : room;
+        if (!x.take(uint32_t(done))) return GcpStep::Corrupt;
+        std::memcpy(x.out + x.written, x.in + x.pos, done);
+        x.pos += uint32_t(done);
+        break;
+    }
+    case 1: {   // repeated pattern
+        const uint32_t plen = (c & 0x3F) + 2;
+        if (!x.take(1)) return GcpStep::Corrupt;
+        count = uint64_t(plen) * (uint64_t(x.in[x.pos++]) + 1);
+        done = count < room ? count : room;
+        const uint32_t read = uint32_t(done < plen ? done : plen);
+        if (!x.take(read)) return GcpStep::Corrupt;
+        std::memcpy(x.out + x.written, x.in + x.pos, read);
+        if (done > read) replicate(x.out, x.written + read, plen, done - read);
+        x.pos += plen;
+        break;
+    }
+    case 2: {   // back-reference
+        if (!x.take(1)) return GcpStep::Corrupt;
+        const uint64_t distance = (uint64_t(c & 3) << 8) + x.in[x.pos++] + 1;
+        if (distance > x.written) return GcpStep::Corrupt;
+        count = ((c >> 2) & 0x0F) + 2;
+        done = count < room ? count : room;
+        replicate(x.out, x.written, distance, done);
+        break;
+    }
+    default: {   // fill
+        count = (c & 0x1F) + 2;
+        if (c & 0x20) {
+            if (!x.take(1)) return GcpStep::Corrupt;
+            count += uint64_t(x.in[x.pos++]) << 5;
+        }
+        if (!x.take(1)) return GcpStep::Corrupt;
+        const uint8_t value = x.in[x.pos++];
+        done = count < room ? count : room;
+        std::memset(x.out + x.written, value, done);
+        break;
+    }
+    }
+    x.written += done;
+    return done < count ? GcpStep::Done : GcpStep::More;   // ran past the end: the overrun unit ends it
 }
-}  // namespace
 
-GcpBlock GCPexpandBytes(const uint8_t* container, uint32_t length) {
-    Expander x{};
-    if (!allocate(x, container, length)) return fail(x);
+GcpBlock GCPexpandBytesExact(const uint8_t* container, uint32_t length) {
+    GcpExpander x{};
+    if (!GCPexpanderStart(x, container, length, true)) return fail(x);
     while (x.written < x.n) {
-        if (!x.take(1)) return fail(x);
-        const uint32_t c = x.in[x.pos++];
-        const uint64_t room = x.room(1);
-        uint64_t count = 0, done = 0;
-        switch (c >> 6) {
-        case 0: {   // literal run
-            count = (c & 0x1F) + 1;
-            if (c & 0x20) {
-                if (!x.take(1)) return fail(x);
-                count += uint64_t(x.in[x.pos++]) << 5;
-            }
-            done = count < room ? count : room;
-            if (!x.take(uint32_t(done))) return fail(x);
-            std::memcpy(x.out + x.written, x.in + x.pos, done);
-            x.pos += uint32_t(done);
-            break;
-        }
-        case 1: {   // repeated pattern
-            const uint32_t plen = (c & 0x3F) + 2;
-            if (!x.take(1)) return fail(x);
-            count = uint64_t(plen) * (uint64_t(x.in[x.pos++]) + 1);
-            done = count < room ? count : room;
-            const uint32_t read = uint32_t(done < plen ? done : plen);
-            if (!x.take(read)) return fail(x);
-            std::memcpy(x.out + x.written, x.in + x.pos, read);
-            if (done > read) replicate(x.out, x.written + read, plen, done - read);
-            x.pos += plen;
-            break;
-        }
-        case 2: {   // back-reference
-            if (!x.take(1)) return fail(x);
-            const uint64_t distance = (uint64_t(c & 3) << 8) + x.in[x.pos++] + 1;
-            if (distance > x.written) return fail(x);
-            count = ((c >> 2) & 0x0F) + 2;
-            done = count < room ? count : room;
-            replicate(x.out, x.written, distance, done);
-            break;
-        }
-        default: {   // fill
-            count = (c & 0x1F) + 2;
-            if (c & 0x20) {
-                if (!x.take(1)) return fail(x);
-                count += uint64_t(x.in[x.pos++]) << 5;
-            }
-            if (!x.take(1)) return fail(x);
-            const uint8_t value = x.in[x.pos++];
-            done = count < room ? count : room;
-            std::memset(x.out + x.written, value, done);
-            break;
-        }
-        }
-        x.written += done;
-        if (done < count) break;   // ran past the end: decoding ends with the overrun unit
+        const GcpStep step = GCPstepBytes(x);
+        if (step == GcpStep::Corrupt) return fail(x);
+        if (step == GcpStep::Done) break;
     }
     return GcpBlock{x.out, uint32_t(x.n)};
 }
 
 GcpBlock GCPexpandWords(const uint8_t* container, uint32_t length) {
-    Expander x{};
-    if (!allocate(x, container, length)) return fail(x);
+    GcpExpander x{};
+    if (!GCPexpanderStart(x, container, length, true)) return fail(x);
     while (x.written < x.n) {
         if (!x.take(2)) return fail(x);
         const uint32_t w = loadHalf(x.in + x.pos);

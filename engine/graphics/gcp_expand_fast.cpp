@@ -1,0 +1,211 @@
+// gcp_expand_fast.cpp - the byte code decoder that moves whole 16-byte blocks: over-long copies
+// where the output has room behind them, short distances and patterns spread by byte shuffles, and
+// the exact step for every command it does not take (the last bytes, corrupt or unusual commands).
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/graphics/gcp_expand.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+
+// Why blocks: the show's pictures average 12 output bytes per command, so an exact-length copy per
+// command, chosen by a branch on the command type that the CPU mispredicts, costs more than the
+// bytes. Here literal runs of up to 32 bytes, back-references and fills of up to 32 bytes, 90 % of
+// the commands, share one branch-free path: one source (the input or the output behind), one
+// length, one or two 16-byte blocks stored whatever the length. The bytes a block writes past its
+// command's end are garbage that the following commands overwrite; what is left after the last
+// command is cleared, so the block ends as the exact decoder leaves it.
+//
+// A back-reference whose distance d is under 16 reads its whole source block from behind the output
+// position, of which only the first d bytes are final; the byte shuffle spread[d] repeats those d
+// bytes over the block (byte i takes byte i mod d), as copying one byte at a time would, and
+// carry[d] turns one block of a period-d pattern into the next (byte i takes byte (16 + i) mod d).
+// A distance of 16 or more reads only final bytes, and spread[16] keeps the block as it is. A fill
+// is the pattern of its value byte alone: spread[1].
+//
+// Only these functions are built for SSSE3 (by their target attribute, so no inline function that
+// other files share is emitted with it); GCPexpandBytes takes them only on CPUs that have it.
+namespace {
+struct ShuffleTables {
+    uint8_t spread[17][16];
+    uint8_t carry[17][16];
+};
+constexpr ShuffleTables makeTables() {
+    ShuffleTables t{};
+    for (int d = 1; d <= 16; ++d) {
+        for (int i = 0; i < 16; ++i) {
+            t.spread[d][i] = uint8_t(i % d);
+            t.carry[d][i] = uint8_t((16 + i) % d);
+        }
+    }
+    return t;
+}
+alignas(16) constexpr ShuffleTables TABLES = makeTables();
+constexpr uint32_t CARRY = sizeof(TABLES.spread);   // from a spread mask to its carry mask
+
+[[gnu::target("ssse3")]] inline __m128i load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+[[gnu::target("ssse3")]] inline void store16(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+[[gnu::target("ssse3")]] inline __m128i shuffle(__m128i v, const uint8_t* mask) {
+    return _mm_shuffle_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(mask)));
+}
+
+// Per control byte: the short commands' output length in bits 0-7 and a reach base in bits 8-19;
+// bit 30 marks the other commands (long literal runs, patterns, fills of 33 bytes or more), bit 31
+// a source in the output (back-references). The base plus the byte after c is the reach: the
+// distance of a back-reference ((c & 3) x 256 + 1 + d, 1 to 1024), for a literal run a value that
+// keeps its block as it is, for a fill one that spreads its value byte.
+constexpr uint32_t OTHER = 1u << 30, FROM_OUTPUT = 1u << 31;
+constexpr uint32_t LITERAL_REACH = 1040, FILL_REACH = LITERAL_REACH + 256, REACHES = FILL_REACH + 256;
+struct CommandTable {
+    uint32_t entry[256];
+    uint16_t spreadAt[REACHES];   // byte offset of the spread mask in TABLES, per reach
+};
+constexpr CommandTable makeCommands() {
+    CommandTable t{};
+    for (uint32_t c = 0; c < 256; ++c) {
+        const uint32_t kind = c >> 5;
+        if (kind == 0) t.entry[c] = (c + 1) | LITERAL_REACH << 8;
+        else if (kind == 4 || kind == 5) t.entry[c] = (((c >> 2) & 0x0F) + 2) | (((c & 3) << 8) + 1) << 8 | FROM_OUTPUT;
+        else if (kind == 6 && (c & 0x1F) + 2 <= 16) t.entry[c] = ((c & 0x1F) + 2) | FILL_REACH << 8;
+        else t.entry[c] = OTHER;
+    }
+    for (uint32_t r = 0; r < REACHES; ++r) {
+        const uint32_t period = r >= FILL_REACH ? 1 : r < 16 ? r : 16;
+        t.spreadAt[r] = uint16_t(period * 16);
+    }
+    return t;
+}
+constexpr CommandTable COMMANDS = makeCommands();
+
+// A short command reads at most 33 bytes (the control byte and a 32-byte block) and writes at most
+// 32; the fast loop takes commands while both fit. A longer pattern or fill is taken when its exact
+// output ends at or before n: its first four blocks are stored whatever its length, and the last
+// block of a longer one ends at most 15 bytes past its end, both inside the spare bytes.
+constexpr uint32_t SHORT_READ = 33, SHORT_WRITE = 32;
+static_assert(GCP_SPARE >= 64 - SHORT_WRITE, "the first four blocks of a pattern or fill reach 32 bytes past n");
+// No back-reference reaches further than this, so none needs a check once this much is written.
+constexpr uint64_t FAR_REACH = 1024;
+
+[[gnu::target("ssse3")]] GcpBlock expandSsse3(const uint8_t* container, uint32_t length) {
+    GcpExpander x{};
+    if (!GCPexpanderStart(x, container, length, false)) {
+        std::free(x.out);
+        return {};
+    }
+    // The first bytes exactly, checking every distance.
+    GcpStep step = GcpStep::More;
+    while (x.written < x.n && x.written < FAR_REACH && step == GcpStep::More) step = GCPstepBytes(x);
+    if (step == GcpStep::Corrupt) {
+        std::free(x.out);
+        return {};
+    }
+    uint8_t* const base = x.out;
+    const uint8_t* in = container + x.pos;
+    uint8_t* out = base + x.written;
+    // Addresses, not pointers, for the limits: the ends less the margins may lie before the start.
+    const uintptr_t inStop = reinterpret_cast<uintptr_t>(container) + length - SHORT_READ;
+    const uintptr_t outStop = reinterpret_cast<uintptr_t>(base) + x.n - SHORT_WRITE;
+    const bool fast = step == GcpStep::More && length >= SHORT_READ && x.n >= SHORT_WRITE;
+    const uint8_t* const masks = reinterpret_cast<const uint8_t*>(&TABLES);
+
+    while (fast && reinterpret_cast<uintptr_t>(in) <= inStop && reinterpret_cast<uintptr_t>(out) <= outStop) {
+        const int32_t signedC = static_cast<int8_t>(in[0]);
+        const uint32_t c = uint8_t(signedC);
+        const uint32_t e = COMMANDS.entry[c];
+        if (!(e & OTHER)) {
+            // Which command comes next cannot be predicted: the source is chosen by a mask.
+            const uint32_t len = e & 0xFF;
+            const uint32_t reach = ((e >> 8) & 0xFFF) + in[1];
+            const uintptr_t inSrc = reinterpret_cast<uintptr_t>(in + 1);
+            const uintptr_t outSrc = reinterpret_cast<uintptr_t>(out) - reach;
+            const uintptr_t fromOutput = uintptr_t(intptr_t(int32_t(e) >> 31));
+            const uint8_t* src = reinterpret_cast<const uint8_t*>(inSrc + ((outSrc - inSrc) & fromOutput));
+            const uint32_t at = COMMANDS.spreadAt[reach];
+            const __m128i v = load16(src);
+            store16(out, shuffle(v, masks + at));
+            // Only literal runs and back-references are longer than a block. The second block of
+            // either is the 16 bytes behind the source's first: for a distance under 16 too, as
+            // the one byte it needs (a back-reference has at most 17) is the first block's.
+            if (len > 16) store16(out + 16, load16(src + 16));
+            // The next control byte is what the loop waits for: c + 2 bytes on after a literal
+            // run (c < 32), 2 after the others (c >= 128).
+            in += 2 + (signedC >= 0 ? c : 0);
+            out += len;
+            continue;
+        }
+    const size_t room = size_t(x.n - uint64_t(out - base));
+        if ((c >> 6) == 1) {   // repeated pattern
+            const uint32_t plen = (c & 0x3F) + 2;
+            const size_t count = size_t(plen) * (in[1] + 1u);
+            if (plen <= 16 && count <= room) {
+                const uint8_t* carry = TABLES.carry[plen];
+                __m128i v = shuffle(load16(in + 2), TABLES.spread[plen]);
+                for (size_t k = 0; k < 64; k += 16) {   // most patterns end inside these
+                    store16(out + k, v);
+                    v = shuffle(v, carry);
+                }
+                for (size_t k = 64; k < count; k += 16) {
+                    store16(out + k, v);
+                    v = shuffle(v, carry);
+                }
+                in += 2 + plen;
+                out += count;
+                continue;
+            }
+        } else if (c & 0x80) {   // fill
+            const uint32_t wide = (c >> 5) & 1;
+            const size_t count = (c & 0x1F) + 2 + (wide ? size_t(in[1]) << 5 : 0);
+            if (count <= room) {
+                const __m128i v = _mm_set1_epi8(static_cast<char>(in[1 + wide]));
+                for (size_t k = 0; k < 64; k += 16) store16(out + k, v);
+                for (size_t k = 64; k < count; k += 16) store16(out + k, v);
+                in += 2 + wide;
+                out += count;
+                continue;
+            }
+        } else {   // literal run with its high count byte
+            const size_t count = (c & 0x1F) + 1 + (size_t(in[1]) << 5);
+            if (count <= room && count + 2 <= size_t(container + length - in)) {
+                std::memcpy(out, in + 2, count);
+                in += 2 + count;
+                out += count;
+                continue;
+            }
+        }
+        // Not taken here (a pattern longer than a block, a command running past n or past the
+        // container): the exact step does it, or fails it.
+        x.pos = uint32_t(in - container);
+        x.written = uint64_t(out - base);
+        step = GCPstepBytes(x);
+        in = container + x.pos;
+        out = base + x.written;
+        if (step != GcpStep::More) break;
+    }
+    x.pos = uint32_t(in - container);
+    x.written = uint64_t(out - base);
+    while (x.written < x.n && step == GcpStep::More) step = GCPstepBytes(x);
+    if (step == GcpStep::Corrupt) {
+        std::free(base);
+        return {};
+    }
+    // Everything past the last written byte is zero, as in a freshly cleared block.
+    std::memset(base + x.written, 0, size_t(x.n + GCP_SPARE - x.written));
+    return GcpBlock{base, uint32_t(x.n)};
+}
+
+bool cpuHasSsse3() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3");
+}
+}  // namespace
+
+GcpBlock GCPexpandBytes(const uint8_t* container, uint32_t length) {
+    return cpuHasSsse3() ? expandSsse3(container, length) : GCPexpandBytesExact(container, length);
+}
+
+#else
+
+GcpBlock GCPexpandBytes(const uint8_t* container, uint32_t length) { return GCPexpandBytesExact(container, length); }
+
+#endif
