@@ -113,38 +113,6 @@ struct Cursor {
     uint8_t* out;
 };
 
-// Short commands one after another while they fit, up to the first other command. Apart from the
-// rest so that its few values stay in registers.
-[[gnu::target("ssse3"), gnu::noinline]] Cursor shortCommands(Cursor at, uintptr_t inStop, uintptr_t outStop) {
-    const uint8_t* in = at.in;
-    uint8_t* out = at.out;
-    const uint8_t* const masks = reinterpret_cast<const uint8_t*>(&TABLES);
-    while (reinterpret_cast<uintptr_t>(in) <= inStop && reinterpret_cast<uintptr_t>(out) <= outStop) {
-        const uint32_t c = in[0];
-        const uint32_t len = COMMANDS.len[c];
-        if (!len) break;
-        // Which command comes next cannot be predicted: the source is chosen by a mask.
-        const uint32_t reach = COMMANDS.reachBase[c] + in[1];
-        const uintptr_t inSrc = reinterpret_cast<uintptr_t>(in + 1);
-        const uintptr_t outSrc = reinterpret_cast<uintptr_t>(out) - reach;
-        const uint8_t* src = reinterpret_cast<const uint8_t*>(inSrc + ((outSrc - inSrc) & COMMANDS.fromOutput[c]));
-        const __m128i v = load16(src);
-        store16(out, shuffle(v, masks + COMMANDS.spreadAt[reach]));
-        // The second block, stored whatever the length (a branch on it mispredicts): a literal
-        // run's next 16 bytes, and over them the 17th output byte, the only one a back-reference
-        // of 17 has beyond the first block. It is taken from the source at a reach where it is
-        // already final (16 mod d for a distance d under 16), so no load waits for the stores
-        // just made.
-        store16(out + 16, load16(in + 17));
-        out[16] = src[COMMANDS.seventeenth[reach]];
-        // The next control byte is what the loop waits for: c + 2 bytes on after a literal run
-        // (c < 32), 2 after the others (c >= 128).
-        in = nextCommand(in, c);
-        out += len;
-    }
-    return Cursor{in, out};
-}
-
 // A pattern of up to one block, a fill or a long literal run whose output ends at or before
 // `outEnd`; false, with nothing done, for any other.
 [[gnu::target("ssse3")]] inline bool otherCommand(Cursor& at, const uint8_t* inEnd, const uint8_t* outEnd) {
@@ -187,6 +155,46 @@ struct Cursor {
     return true;
 }
 
+// Commands one after another while a short one would fit, up to the first that otherCommand does
+// not take. Apart from the exact step so that its few values stay in registers.
+[[gnu::target("ssse3"), gnu::noinline]] Cursor blockCommands(Cursor at, uintptr_t inStop, uintptr_t outStop) {
+    const uint8_t* in = at.in;
+    uint8_t* out = at.out;
+    const uint8_t* const masks = reinterpret_cast<const uint8_t*>(&TABLES);
+    while (reinterpret_cast<uintptr_t>(in) <= inStop && reinterpret_cast<uintptr_t>(out) <= outStop) {
+        const uint32_t c = in[0];
+        const uint32_t len = COMMANDS.len[c];
+        if (!len) {
+            Cursor next{in, out};
+            if (!otherCommand(next, reinterpret_cast<const uint8_t*>(inStop + SHORT_READ),
+                              reinterpret_cast<uint8_t*>(outStop + SHORT_WRITE)))
+                break;
+            in = next.in;
+            out = next.out;
+            continue;
+        }
+        // Which command comes next cannot be predicted: the source is chosen by a mask.
+        const uint32_t reach = COMMANDS.reachBase[c] + in[1];
+        const uintptr_t inSrc = reinterpret_cast<uintptr_t>(in + 1);
+        const uintptr_t outSrc = reinterpret_cast<uintptr_t>(out) - reach;
+        const uint8_t* src = reinterpret_cast<const uint8_t*>(inSrc + ((outSrc - inSrc) & COMMANDS.fromOutput[c]));
+        const __m128i v = load16(src);
+        store16(out, shuffle(v, masks + COMMANDS.spreadAt[reach]));
+        // The second block, stored whatever the length (a branch on it mispredicts): a literal
+        // run's next 16 bytes, and over them the 17th output byte, the only one a back-reference
+        // of 17 has beyond the first block. It is taken from the source at a reach where it is
+        // already final (16 mod d for a distance d under 16), so no load waits for the stores
+        // just made.
+        store16(out + 16, load16(in + 17));
+        out[16] = src[COMMANDS.seventeenth[reach]];
+        // The next control byte is what the loop waits for: c + 2 bytes on after a literal run
+        // (c < 32), 2 after the others (c >= 128).
+        in = nextCommand(in, c);
+        out += len;
+    }
+    return Cursor{in, out};
+}
+
 [[gnu::target("ssse3")]] GcpBlock expandSsse3(const uint8_t* container, uint32_t length) {
     GcpExpander x{};
     if (!GCPexpanderStart(x, container, length, false)) {
@@ -203,9 +211,8 @@ struct Cursor {
         const uintptr_t outStop = reinterpret_cast<uintptr_t>(base) + x.n - SHORT_WRITE;
         Cursor at{container + x.pos, base + x.written};
         for (;;) {
-            at = shortCommands(at, inStop, outStop);
+            at = blockCommands(at, inStop, outStop);
             if (reinterpret_cast<uintptr_t>(at.in) > inStop || reinterpret_cast<uintptr_t>(at.out) > outStop) break;
-            if (otherCommand(at, container + length, base + x.n)) continue;
             // Not taken here (a pattern longer than a block, a command running past n or past
             // the container): the exact step does it, or fails it.
             x.pos = uint32_t(at.in - container);
