@@ -1,6 +1,7 @@
 // gcp.cpp - the container's scrambling, its header checks and GCPunpack.
 #include "engine/graphics/gcp.h"
 
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -28,7 +29,17 @@ void GCPunscramble(uint8_t* buffer, uint32_t length) {
     // Bytes below the length come out right whatever the padding holds: low bytes of a difference
     // depend only on low bytes of its operands.
     const uint32_t sub = length + GCP_SCRAMBLE_K;
-    for (uint64_t o = 0; o < length; o += 4) storeWord(buffer + o, loadWord(buffer + o) - sub);
+    uint64_t o = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Four words at a time, which the compiler turns into one vector subtraction.
+        for (; o + 16 <= length; o += 16) {
+            uint32_t w[4];
+            std::memcpy(w, buffer + o, 16);
+            for (uint32_t& v : w) v -= sub;
+            std::memcpy(buffer + o, w, 16);
+        }
+    }
+    for (; o < length; o += 4) storeWord(buffer + o, loadWord(buffer + o) - sub);
 }
 
 uint32_t GCPresourceLength(const uint8_t* resource, uint32_t resourceSize) {

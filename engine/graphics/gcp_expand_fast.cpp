@@ -50,29 +50,40 @@ constexpr uint32_t CARRY = sizeof(TABLES.spread);   // from a spread mask to its
     return _mm_shuffle_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(mask)));
 }
 
-// Per control byte: the short commands' output length in bits 0-7 and a reach base in bits 8-19;
-// bit 30 marks the other commands (long literal runs, patterns, fills of 33 bytes or more), bit 31
-// a source in the output (back-references). The base plus the byte after c is the reach: the
-// distance of a back-reference ((c & 3) x 256 + 1 + d, 1 to 1024), for a literal run a value that
-// keeps its block as it is, for a fill one that spreads its value byte.
-constexpr uint32_t OTHER = 1u << 30, FROM_OUTPUT = 1u << 31;
+// Per control byte, in separate arrays so that each is read by one instruction: the short
+// commands' output length (0 for the other commands: long literal runs, patterns, fills longer
+// than a block), all ones where the source lies in the output (back-references), and a reach base.
+// The base plus the byte after c is the reach: the distance of a back-reference ((c & 3) x 256 + 1
+// + d, 1 to 1024), for a literal run a value that keeps its block as it is, for a fill one that
+// spreads its value byte.
 constexpr uint32_t LITERAL_REACH = 1040, FILL_REACH = LITERAL_REACH + 256, REACHES = FILL_REACH + 256;
 struct CommandTable {
-    uint32_t entry[256];
+    uint64_t fromOutput[256];
+    uint16_t reachBase[256];
+    uint8_t len[256];
     uint16_t spreadAt[REACHES];   // byte offset of the spread mask in TABLES, per reach
+    uint8_t seventeenth[REACHES];   // where in the source the 17th output byte lies, per reach
 };
 constexpr CommandTable makeCommands() {
     CommandTable t{};
     for (uint32_t c = 0; c < 256; ++c) {
         const uint32_t kind = c >> 5;
-        if (kind == 0) t.entry[c] = (c + 1) | LITERAL_REACH << 8;
-        else if (kind == 4 || kind == 5) t.entry[c] = (((c >> 2) & 0x0F) + 2) | (((c & 3) << 8) + 1) << 8 | FROM_OUTPUT;
-        else if (kind == 6 && (c & 0x1F) + 2 <= 16) t.entry[c] = ((c & 0x1F) + 2) | FILL_REACH << 8;
-        else t.entry[c] = OTHER;
+        if (kind == 0) {
+            t.len[c] = uint8_t(c + 1);
+            t.reachBase[c] = LITERAL_REACH;
+        } else if (kind == 4 || kind == 5) {
+            t.len[c] = uint8_t(((c >> 2) & 0x0F) + 2);
+            t.reachBase[c] = uint16_t(((c & 3) << 8) + 1);
+            t.fromOutput[c] = ~uint64_t(0);
+        } else if (kind == 6 && (c & 0x1F) + 2 <= 16) {
+            t.len[c] = uint8_t((c & 0x1F) + 2);
+            t.reachBase[c] = FILL_REACH;
+        }
     }
     for (uint32_t r = 0; r < REACHES; ++r) {
         const uint32_t period = r >= FILL_REACH ? 1 : r < 16 ? r : 16;
         t.spreadAt[r] = uint16_t(period * 16);
+        t.seventeenth[r] = uint8_t(r > 0 && r < 16 ? 16 % r : 16);
     }
     return t;
 }
@@ -87,6 +98,103 @@ static_assert(GCP_SPARE >= 64 - SHORT_WRITE, "the first four blocks of a pattern
 // No back-reference reaches further than this, so none needs a check once this much is written.
 constexpr uint64_t FAR_REACH = 1024;
 
+// The next control byte: c + 2 bytes on when c >= 0 (c < 32 here), else 2. A conditional move, as
+// the compiler would otherwise branch on which command it was, which cannot be predicted; and in
+// + 2 is ready before c is, so only one addition and the move wait for c.
+[[gnu::target("ssse3")]] inline const uint8_t* nextCommand(const uint8_t* in, uint32_t c) {
+    const uintptr_t afterTwo = reinterpret_cast<uintptr_t>(in) + 2;
+    uintptr_t next = afterTwo + c;
+    asm("test %b[c], %b[c]\n\tcmovs %[two], %[next]" : [next] "+r"(next) : [c] "q"(c), [two] "r"(afterTwo) : "cc");
+    return reinterpret_cast<const uint8_t*>(next);
+}
+
+struct Cursor {
+    const uint8_t* in;
+    uint8_t* out;
+};
+
+// A pattern of up to one block, a fill or a long literal run whose output ends at or before
+// `outEnd`; false, with nothing done, for any other.
+[[gnu::target("ssse3")]] inline bool otherCommand(Cursor& at, const uint8_t* inEnd, const uint8_t* outEnd) {
+    const uint8_t* in = at.in;
+    uint8_t* out = at.out;
+    const uint32_t c = in[0];
+    const size_t room = size_t(outEnd - out);
+    if ((c >> 6) == 1) {   // repeated pattern
+        const uint32_t plen = (c & 0x3F) + 2;
+        const size_t count = size_t(plen) * (in[1] + 1u);
+        if (plen > 16 || count > room) return false;
+        const uint8_t* carry = TABLES.carry[plen];
+        __m128i v = shuffle(load16(in + 2), TABLES.spread[plen]);
+        for (size_t k = 0; k < 64; k += 16) {   // most patterns end inside these
+            store16(out + k, v);
+            v = shuffle(v, carry);
+        }
+        for (size_t k = 64; k < count; k += 16) {
+            store16(out + k, v);
+            v = shuffle(v, carry);
+        }
+        at = Cursor{in + 2 + plen, out + count};
+        return true;
+    }
+    if (c & 0x80) {   // fill
+        const uint32_t wide = (c >> 5) & 1;
+        const size_t count = (c & 0x1F) + 2 + (wide ? size_t(in[1]) << 5 : 0);
+        if (count > room) return false;
+        const __m128i v = _mm_set1_epi8(static_cast<char>(in[1 + wide]));
+        for (size_t k = 0; k < 64; k += 16) store16(out + k, v);
+        for (size_t k = 64; k < count; k += 16) store16(out + k, v);
+        at = Cursor{in + 2 + wide, out + count};
+        return true;
+    }
+    // literal run with its high count byte
+    const size_t count = (c & 0x1F) + 1 + (size_t(in[1]) << 5);
+    if (count > room || count + 2 > size_t(inEnd - in)) return false;
+    std::memcpy(out, in + 2, count);
+    at = Cursor{in + 2 + count, out + count};
+    return true;
+}
+
+// Commands one after another while a short one would fit, up to the first that otherCommand does
+// not take. Apart from the exact step so that its few values stay in registers.
+[[gnu::target("ssse3"), gnu::noinline]] Cursor blockCommands(Cursor at, uintptr_t inStop, uintptr_t outStop) {
+    const uint8_t* in = at.in;
+    uint8_t* out = at.out;
+    const uint8_t* const masks = reinterpret_cast<const uint8_t*>(&TABLES);
+    while (reinterpret_cast<uintptr_t>(in) <= inStop && reinterpret_cast<uintptr_t>(out) <= outStop) {
+        const uint32_t c = in[0];
+        const uint32_t len = COMMANDS.len[c];
+        if (!len) {
+            Cursor next{in, out};
+            if (!otherCommand(next, reinterpret_cast<const uint8_t*>(inStop + SHORT_READ),
+                              reinterpret_cast<uint8_t*>(outStop + SHORT_WRITE)))
+                break;
+            in = next.in;
+            out = next.out;
+            continue;
+        }
+        // Which command comes next cannot be predicted: the source is chosen by a mask.
+        const uint32_t reach = COMMANDS.reachBase[c] + in[1];
+        const uintptr_t inSrc = reinterpret_cast<uintptr_t>(in + 1);
+        const uintptr_t outSrc = reinterpret_cast<uintptr_t>(out) - reach;
+        const uint8_t* src = reinterpret_cast<const uint8_t*>(inSrc + ((outSrc - inSrc) & COMMANDS.fromOutput[c]));
+        const __m128i v = load16(src);
+        store16(out, shuffle(v, masks + COMMANDS.spreadAt[reach]));
+        // The second block, stored whatever the length (a branch on it mispredicts): a literal
+        // run's next 16 bytes, and over them the 17th output byte, the only one a back-reference
+        // of 17 has beyond the first block. It is taken from the source at a reach where it is
+        // already final (16 mod d for a distance d under 16), so no load waits for the stores
+        // just made.
+        store16(out + 16, load16(in + 17));
+        out[16] = src[COMMANDS.seventeenth[reach]];
+        // The next control byte is what the loop waits for: c + 2 bytes on after a literal run
+        // (c < 32), 2 after the others (c >= 128).
+        in = nextCommand(in, c);
+        out += len;
+    }
+    return Cursor{in, out};
+}
+
 [[gnu::target("ssse3")]] GcpBlock expandSsse3(const uint8_t* container, uint32_t length) {
     GcpExpander x{};
     if (!GCPexpanderStart(x, container, length, false)) {
@@ -96,102 +204,34 @@ constexpr uint64_t FAR_REACH = 1024;
     // The first bytes exactly, checking every distance.
     GcpStep step = GcpStep::More;
     while (x.written < x.n && x.written < FAR_REACH && step == GcpStep::More) step = GCPstepBytes(x);
+    if (step == GcpStep::More && length >= SHORT_READ && x.n >= SHORT_WRITE) {
+        uint8_t* const base = x.out;
+        // Addresses, not pointers, for the limits: the ends less the margins may lie before the start.
+        const uintptr_t inStop = reinterpret_cast<uintptr_t>(container) + length - SHORT_READ;
+        const uintptr_t outStop = reinterpret_cast<uintptr_t>(base) + x.n - SHORT_WRITE;
+        Cursor at{container + x.pos, base + x.written};
+        for (;;) {
+            at = blockCommands(at, inStop, outStop);
+            if (reinterpret_cast<uintptr_t>(at.in) > inStop || reinterpret_cast<uintptr_t>(at.out) > outStop) break;
+            // Not taken here (a pattern longer than a block, a command running past n or past
+            // the container): the exact step does it, or fails it.
+            x.pos = uint32_t(at.in - container);
+            x.written = uint64_t(at.out - base);
+            step = GCPstepBytes(x);
+            at = Cursor{container + x.pos, base + x.written};
+            if (step != GcpStep::More) break;
+        }
+        x.pos = uint32_t(at.in - container);
+        x.written = uint64_t(at.out - base);
+    }
+    while (x.written < x.n && step == GcpStep::More) step = GCPstepBytes(x);
     if (step == GcpStep::Corrupt) {
         std::free(x.out);
         return {};
     }
-    uint8_t* const base = x.out;
-    const uint8_t* in = container + x.pos;
-    uint8_t* out = base + x.written;
-    // Addresses, not pointers, for the limits: the ends less the margins may lie before the start.
-    const uintptr_t inStop = reinterpret_cast<uintptr_t>(container) + length - SHORT_READ;
-    const uintptr_t outStop = reinterpret_cast<uintptr_t>(base) + x.n - SHORT_WRITE;
-    const bool fast = step == GcpStep::More && length >= SHORT_READ && x.n >= SHORT_WRITE;
-    const uint8_t* const masks = reinterpret_cast<const uint8_t*>(&TABLES);
-
-    while (fast && reinterpret_cast<uintptr_t>(in) <= inStop && reinterpret_cast<uintptr_t>(out) <= outStop) {
-        const int32_t signedC = static_cast<int8_t>(in[0]);
-        const uint32_t c = uint8_t(signedC);
-        const uint32_t e = COMMANDS.entry[c];
-        if (!(e & OTHER)) {
-            // Which command comes next cannot be predicted: the source is chosen by a mask.
-            const uint32_t len = e & 0xFF;
-            const uint32_t reach = ((e >> 8) & 0xFFF) + in[1];
-            const uintptr_t inSrc = reinterpret_cast<uintptr_t>(in + 1);
-            const uintptr_t outSrc = reinterpret_cast<uintptr_t>(out) - reach;
-            const uintptr_t fromOutput = uintptr_t(intptr_t(int32_t(e) >> 31));
-            const uint8_t* src = reinterpret_cast<const uint8_t*>(inSrc + ((outSrc - inSrc) & fromOutput));
-            const uint32_t at = COMMANDS.spreadAt[reach];
-            const __m128i v = load16(src);
-            store16(out, shuffle(v, masks + at));
-            // Only literal runs and back-references are longer than a block. The second block of
-            // either is the 16 bytes behind the source's first: for a distance under 16 too, as
-            // the one byte it needs (a back-reference has at most 17) is the first block's.
-            if (len > 16) store16(out + 16, load16(src + 16));
-            // The next control byte is what the loop waits for: c + 2 bytes on after a literal
-            // run (c < 32), 2 after the others (c >= 128).
-            in += 2 + (signedC >= 0 ? c : 0);
-            out += len;
-            continue;
-        }
-    const size_t room = size_t(x.n - uint64_t(out - base));
-        if ((c >> 6) == 1) {   // repeated pattern
-            const uint32_t plen = (c & 0x3F) + 2;
-            const size_t count = size_t(plen) * (in[1] + 1u);
-            if (plen <= 16 && count <= room) {
-                const uint8_t* carry = TABLES.carry[plen];
-                __m128i v = shuffle(load16(in + 2), TABLES.spread[plen]);
-                for (size_t k = 0; k < 64; k += 16) {   // most patterns end inside these
-                    store16(out + k, v);
-                    v = shuffle(v, carry);
-                }
-                for (size_t k = 64; k < count; k += 16) {
-                    store16(out + k, v);
-                    v = shuffle(v, carry);
-                }
-                in += 2 + plen;
-                out += count;
-                continue;
-            }
-        } else if (c & 0x80) {   // fill
-            const uint32_t wide = (c >> 5) & 1;
-            const size_t count = (c & 0x1F) + 2 + (wide ? size_t(in[1]) << 5 : 0);
-            if (count <= room) {
-                const __m128i v = _mm_set1_epi8(static_cast<char>(in[1 + wide]));
-                for (size_t k = 0; k < 64; k += 16) store16(out + k, v);
-                for (size_t k = 64; k < count; k += 16) store16(out + k, v);
-                in += 2 + wide;
-                out += count;
-                continue;
-            }
-        } else {   // literal run with its high count byte
-            const size_t count = (c & 0x1F) + 1 + (size_t(in[1]) << 5);
-            if (count <= room && count + 2 <= size_t(container + length - in)) {
-                std::memcpy(out, in + 2, count);
-                in += 2 + count;
-                out += count;
-                continue;
-            }
-        }
-        // Not taken here (a pattern longer than a block, a command running past n or past the
-        // container): the exact step does it, or fails it.
-        x.pos = uint32_t(in - container);
-        x.written = uint64_t(out - base);
-        step = GCPstepBytes(x);
-        in = container + x.pos;
-        out = base + x.written;
-        if (step != GcpStep::More) break;
-    }
-    x.pos = uint32_t(in - container);
-    x.written = uint64_t(out - base);
-    while (x.written < x.n && step == GcpStep::More) step = GCPstepBytes(x);
-    if (step == GcpStep::Corrupt) {
-        std::free(base);
-        return {};
-    }
     // Everything past the last written byte is zero, as in a freshly cleared block.
-    std::memset(base + x.written, 0, size_t(x.n + GCP_SPARE - x.written));
-    return GcpBlock{base, uint32_t(x.n)};
+    std::memset(x.out + x.written, 0, size_t(x.n + GCP_SPARE - x.written));
+    return GcpBlock{x.out, uint32_t(x.n)};
 }
 
 bool cpuHasSsse3() {
