@@ -13,8 +13,9 @@
 namespace {
 // The input after the mode byte, behind a correct magic, scrambled as a writer would.
 std::vector<uint8_t> scrambledWithMagic(const uint8_t* data, size_t size) {
-    std::vector<uint8_t> c = {'C', 'P', 'S', 0};
-    c.insert(c.end(), data, data + size);
+    std::vector<uint8_t> c(4 + size);
+    std::memcpy(c.data(), "CPS", 4);
+    if (size) std::memcpy(c.data() + 4, data, size);
     const uint32_t length = uint32_t(c.size());
     c.resize((length + 3) & ~3u);
     GCPscramble(c.data(), length);
