@@ -23,6 +23,8 @@ hz=$(getconf CLK_TCK)
 
 # cpu PID: user + system clock ticks of the process (all its threads).
 cpu() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# threads PID: "tid ticks" for each thread.
+threads() { for t in /proc/"$1"/task/*; do echo "${t##*/} $(awk '{print $14 + $15}' "$t/stat" 2>/dev/null)"; done; }
 
 run() {   # run FORM ARGS...: one measured run
     local form=$1; shift
@@ -30,14 +32,18 @@ run() {   # run FORM ARGS...: one measured run
     local pid=$!
     sleep 2   # start-up and the first picture are not what is measured
     local c0 t0 c1 t1
-    c0=$(cpu "$pid"); t0=$(date +%s.%N)
+    c0=$(cpu "$pid"); t0=$(date +%s.%N); threads "$pid" >"$tmp/th0"
     sleep "$seconds"
-    c1=$(cpu "$pid"); t1=$(date +%s.%N)
+    c1=$(cpu "$pid"); t1=$(date +%s.%N); threads "$pid" >"$tmp/th1"
     kill -TERM "$pid"
     wait "$pid"
     local stats
     stats=$(grep yukiwari-stats "$tmp/err" | tail -1)
-    [ -n "${BENCH_VERBOSE:-}" ] && echo "    $stats"
+    if [ -n "${BENCH_VERBOSE:-}" ]; then
+        echo "    $stats"
+        # Per thread, in the order they were made: the main (event) thread first, then the clock thread.
+        join "$tmp/th0" "$tmp/th1" | awk -v hz="$hz" -v s="$seconds" '{ printf "    thread %s: %.2f%%\n", $1, 100 * ($3 - $2) / hz / s }'
+    fi
     awk -v f="$form" -v c="$((c1 - c0))" -v hz="$hz" -v t0="$t0" -v t1="$t1" -v s="$stats" 'BEGIN {
         split(s, kv, " "); for (i in kv) { split(kv[i], p, "="); m[p[1]] = p[2] }
         cpu = 100 * c / hz / (t1 - t0)

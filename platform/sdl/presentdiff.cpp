@@ -1,4 +1,4 @@
-// presentdiff.cpp - presenting by change into a window image: source rows are compared in 40-pixel
+// presentdiff.cpp - presenting by change into a window image: source rows are compared in 16-pixel
 // chunks with what was last rendered, and only the changed spans are re-rendered through the
 // mapping's cached column and row maps.
 #include "platform/sdl/presentdiff.h"
@@ -34,12 +34,15 @@ void prepare(PDstate* st, const BLTtarget& d, const Surface* src, int64_t kind, 
     std::copy(key, key + 9, st->key);
     if (kind == 1) BLTcopyMaps(d, src->width, src->height, a, b, &st->xmap, &st->ymap);
     else BLTstretchMaps(d, src->width, src->height, a, b, &st->xmap, &st->ymap);
-}
-
-// The real span showing source columns (or rows) [a, b): the maps only rise.
-void realSpan(const std::vector<int32_t>& map, int32_t a, int32_t b, int32_t* first, int32_t* end) {
-    *first = static_cast<int32_t>(std::lower_bound(map.begin(), map.end(), a) - map.begin());
-    *end = static_cast<int32_t>(std::lower_bound(map.begin(), map.end(), b) - map.begin());
+    // Inverse maps: the first real column (row) showing source column (row) i or one after it. The
+    // maps only rise, so the real pixels showing [a, b) are [first[a], first[b]).
+    auto invert = [](const std::vector<int32_t>& map, int32_t size, std::vector<int32_t>* first) {
+        first->resize(static_cast<size_t>(size) + 1);
+        for (int32_t i = 0; i <= size; ++i)
+            (*first)[static_cast<size_t>(i)] = static_cast<int32_t>(std::lower_bound(map.begin(), map.end(), i) - map.begin());
+    };
+    invert(st->xmap, src->width, &st->xfirst);
+    invert(st->ymap, src->height, &st->yfirst);
 }
 
 // The source columns (or rows) some real pixel shows.
@@ -51,9 +54,8 @@ void shownRange(const std::vector<int32_t>& map, int32_t* lo, int32_t* hi) {
 }
 
 int render(PDstate* st, const BLTtarget& d, const Surface* src, Rect part, std::vector<Rect>* out) {
-    int32_t x0, x1, y0, y1;
-    realSpan(st->xmap, part.x, part.x + part.w, &x0, &x1);
-    realSpan(st->ymap, part.y, part.y + part.h, &y0, &y1);
+    const int32_t x0 = st->xfirst[static_cast<size_t>(part.x)], x1 = st->xfirst[static_cast<size_t>(part.x + part.w)];
+    const int32_t y0 = st->yfirst[static_cast<size_t>(part.y)], y1 = st->yfirst[static_cast<size_t>(part.y + part.h)];
     if (x0 >= x1 || y0 >= y1) return 0;
     Rect real{x0, y0, x1 - x0, y1 - y0};
     BLTmapFill(d, src, real, st->xmap.data() + x0, st->ymap.data() + y0);
@@ -61,47 +63,70 @@ int render(PDstate* st, const BLTtarget& d, const Surface* src, Rect part, std::
     return 1;
 }
 
-// Walks the source rectangle s (inside the source) row by row. In each row the changed span runs from
-// the first to the last chunk that differs from what was shown (or was never shown); the shown copy
-// takes the span over. Rows with the same span are rendered together.
+// Walks the source rectangle s (inside the source) row by row. A row's changed spans are its runs of
+// chunks that differ from what was shown (or were never shown); the shown copy takes them over. A span
+// that continues one of the row above, with the same columns, grows that rectangle; the others are
+// rendered when they end.
 int changedParts(PDstate* st, const BLTtarget& d, const Surface* src, Rect s, std::vector<Rect>* out) {
     if (s.w <= 0 || s.h <= 0) return 0;
     int added = 0;
-    int32_t runA = -1, runB = -1, runY = 0;
+    std::vector<Rect>& open = st->open;
+    std::vector<Rect>& next = st->next;
+    open.clear();
     const int32_t c0 = s.x / PD_CHUNK, c1 = (s.x + s.w - 1) / PD_CHUNK;
     for (int32_t y = s.y; y < s.y + s.h; ++y) {
         const uint32_t* from = srcRow(src, y);
         uint32_t* shown = st->shown.data() + static_cast<size_t>(y) * static_cast<size_t>(st->width);
         uint8_t* known = st->known.data() + static_cast<size_t>(y) * static_cast<size_t>(st->chunks);
-        int32_t a = -1, b = -1;
-        // Most rows are as they were: one comparison settles them.
-        const bool allKnown = std::memchr(known + c0, 0, static_cast<size_t>(c1 - c0 + 1)) == nullptr;
-        if (!allKnown || std::memcmp(from + s.x, shown + s.x, static_cast<size_t>(s.w) * 4) != 0) {
-            for (int32_t c = c0; c <= c1; ++c) {
-                const int32_t x0 = std::max(c * PD_CHUNK, s.x), x1 = std::min(c * PD_CHUNK + PD_CHUNK, s.x + s.w);
-                if (known[c] && std::memcmp(from + x0, shown + x0, static_cast<size_t>(x1 - x0) * 4) == 0) continue;
-                if (a < 0) a = x0;
-                b = x1;
-            }
+        next.clear();
+        size_t o = 0;   // open rectangles are in column order, and so are a row's spans
+        auto span = [&](int32_t a, int32_t b) {
             std::memcpy(shown + a, from + a, static_cast<size_t>(b - a) * 4);
             // A chunk is known once all of it is in the shown copy; chunks cut by the rectangle's edge
             // keep what they were.
             for (int32_t c = (a + PD_CHUNK - 1) / PD_CHUNK; c * PD_CHUNK < b && (c * PD_CHUNK + PD_CHUNK <= b || b == st->width); ++c)
                 known[c] = 1;
+            while (o < open.size() && open[o].x < a) added += render(st, d, src, open[o++], out);
+            if (o < open.size() && open[o].x == a && open[o].w == b - a) {
+                ++open[o].h;
+                next.push_back(open[o++]);
+            } else {
+                next.push_back(Rect{a, y, b - a, 1});
+            }
+        };
+        // Most rows are as they were: one comparison settles them.
+        const bool allKnown = std::memchr(known + c0, 0, static_cast<size_t>(c1 - c0 + 1)) == nullptr;
+        if (!allKnown || std::memcmp(from + s.x, shown + s.x, static_cast<size_t>(s.w) * 4) != 0) {
+            int32_t a = -1, b = -1;
+            for (int32_t c = c0; c <= c1; ++c) {
+                const int32_t x0 = std::max(c * PD_CHUNK, s.x), x1 = std::min(c * PD_CHUNK + PD_CHUNK, s.x + s.w);
+                if (known[c] && std::memcmp(from + x0, shown + x0, static_cast<size_t>(x1 - x0) * 4) == 0) {
+                    if (a >= 0) span(a, b);
+                    a = -1;
+                    continue;
+                }
+                if (a < 0) a = x0;
+                b = x1;
+            }
+            if (a >= 0) span(a, b);
         }
-        if (a != runA || b != runB) {
-            if (runA >= 0) added += render(st, d, src, Rect{runA, runY, runB - runA, y - runY}, out);
-            runA = a, runB = b, runY = y;
-        }
+        while (o < open.size()) added += render(st, d, src, open[o++], out);
+        open.swap(next);
     }
-    if (runA >= 0) added += render(st, d, src, Rect{runA, runY, runB - runA, s.y + s.h - runY}, out);
+    for (const Rect& r : open) added += render(st, d, src, r, out);
     return added;
+}
+// Renders the source rectangle s whole, without comparing: nothing is known afterwards.
+int wholePart(PDstate* st, const BLTtarget& d, const Surface* src, Rect s, std::vector<Rect>* out) {
+    PDforget(st);
+    return s.w > 0 && s.h > 0 ? render(st, d, src, s, out) : 0;
 }
 }  // namespace
 
 void PDforget(PDstate* st) { std::fill(st->known.begin(), st->known.end(), 0); }
 
-int PDcopy(PDstate* st, const BLTtarget& d, const Surface* src, Rect r, int32_t wx, int32_t wy, std::vector<Rect>* out) {
+int PDcopy(PDstate* st, const BLTtarget& d, const Surface* src, Rect r, int32_t wx, int32_t wy, std::vector<Rect>* out,
+           bool byChange) {
     if (!usable(d, src)) return 0;
     const int64_t dx = int64_t{wx} - r.x, dy = int64_t{wy} - r.y;
     if (dx < INT32_MIN || dx > INT32_MAX || dy < INT32_MIN || dy > INT32_MAX) return 0;
@@ -112,14 +137,16 @@ int PDcopy(PDstate* st, const BLTtarget& d, const Surface* src, Rect r, int32_t 
     const int32_t x0 = static_cast<int32_t>(std::max<int64_t>(r.x, sx0)), y0 = static_cast<int32_t>(std::max<int64_t>(r.y, sy0));
     const int32_t x1 = static_cast<int32_t>(std::min<int64_t>(int64_t{r.x} + r.w, sx1));
     const int32_t y1 = static_cast<int32_t>(std::min<int64_t>(int64_t{r.y} + r.h, sy1));
-    return changedParts(st, d, src, Rect{x0, y0, x1 - x0, y1 - y0}, out);
+    const Rect s{x0, y0, x1 - x0, y1 - y0};
+    return byChange ? changedParts(st, d, src, s, out) : wholePart(st, d, src, s, out);
 }
 
-int PDstretch(PDstate* st, const BLTtarget& d, const Surface* src, int32_t w, int32_t h, std::vector<Rect>* out) {
+int PDstretch(PDstate* st, const BLTtarget& d, const Surface* src, int32_t w, int32_t h, std::vector<Rect>* out, bool byChange) {
     if (!usable(d, src) || w <= 0 || h <= 0) return 0;
     prepare(st, d, src, 2, w, h);
     int32_t sx0, sx1, sy0, sy1;
     shownRange(st->xmap, &sx0, &sx1);
     shownRange(st->ymap, &sy0, &sy1);
-    return changedParts(st, d, src, Rect{sx0, sy0, sx1 - sx0, sy1 - sy0}, out);
+    const Rect s{sx0, sy0, sx1 - sx0, sy1 - sy0};
+    return byChange ? changedParts(st, d, src, s, out) : wholePart(st, d, src, s, out);
 }

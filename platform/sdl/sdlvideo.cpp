@@ -28,7 +28,8 @@ struct VideoState {
     int32_t logicalWidth = 0, logicalHeight = 0;
     bool held = false, fullScreenMode = false;
     bool presentedThisTick = false;
-    bool stats = false;
+    bool stats = false, timing = false;
+    int64_t timerStartNs = 0;
     uint32_t presents = 0;
     uint64_t presentNs = 0;             // processor time spent putting pictures on the screen
     int32_t overrideFullScreen = -1, overrideEnlarged = -1;
@@ -77,11 +78,6 @@ void bitmapDestroy(Surface* s) {
     }
     s->bitmap = s->context = nullptr;
     s->pixels = s->row0 = nullptr;
-}
-
-// End of a presentation operation outside clock callbacks: on the screen at once.
-void presentedNow() {
-    if (vs().x11 && !CLKonClockThread()) XPflush();
 }
 
 void currentMode(DisplayModeInfo* out) {
@@ -169,24 +165,38 @@ int64_t threadCpuNs() {
     return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-// Adds the time from its making to its end to the presentation total (lock held throughout); only
-// with YUKIWARI_STATS, the clock reads are system calls.
-struct PresentTimer {
-    int64_t start = vs().stats ? threadCpuNs() : 0;
-    ~PresentTimer() {
-        if (vs().stats) vs().presentNs += static_cast<uint64_t>(threadCpuNs() - start);
+// Presentation time, with YUKIWARI_STATS: from a tick's first presentation to the end of its flush
+// (the clock reads are system calls: two a tick), or around one presentation outside ticks.
+void timerStart() {
+    VideoState& v = vs();
+    if (v.stats && !v.timing) {
+        v.timing = true;
+        v.timerStartNs = threadCpuNs();
     }
-};
+}
+void timerStop() {
+    VideoState& v = vs();
+    if (!v.timing) return;
+    v.presentNs += static_cast<uint64_t>(threadCpuNs() - v.timerStartNs);
+    v.timing = false;
+}
+
+// End of a presentation operation: outside clock callbacks it is on the screen at once.
+void presented() {
+    if (CLKonClockThread()) return;
+    if (vs().x11) XPflush();
+    timerStop();
+}
 
 int windowCopy(const Surface* back, Rect r, int32_t wx, int32_t wy) {
     VideoState& v = vs();
     std::lock_guard<std::mutex> g(v.lock);
-    PresentTimer timer;
     if (!v.window || !v.held) return 0;
+    timerStart();
     int done = v.x11 ? XPcopy(back, r, wx, wy, v.logicalWidth, v.logicalHeight)
                      : SPcopy(back, r, wx, wy, v.logicalWidth, v.logicalHeight);
     v.presentedThisTick |= done != 0;
-    presentedNow();
+    presented();
     return done;
 }
 
@@ -194,12 +204,12 @@ int windowCopy(const Surface* back, Rect r, int32_t wx, int32_t wy) {
 int windowStretch(const Surface* back, int32_t width, int32_t height) {
     VideoState& v = vs();
     std::lock_guard<std::mutex> g(v.lock);
-    PresentTimer timer;
     if (!v.window || !v.held) return 0;
+    timerStart();
     int done = v.x11 ? XPstretch(back, width, height, v.logicalWidth, v.logicalHeight)
                      : SPstretch(back, width, height, v.logicalWidth, v.logicalHeight);
     v.presentedThisTick |= done != 0;
-    presentedNow();
+    presented();
     return done;
 }
 
@@ -305,9 +315,9 @@ void SDLvideoExposed() {
 bool SDLvideoFlush() {
     VideoState& v = vs();
     std::lock_guard<std::mutex> g(v.lock);
-    PresentTimer timer;
     if (v.x11) XPflush();
     else SPflush();
+    timerStop();
     if (v.presentedThisTick) ++v.presents;
     v.presentedThisTick = false;
     return !v.x11;

@@ -145,8 +145,16 @@ bool imageTarget(BLTtarget* t, int32_t logicalWidth, int32_t logicalHeight) {
     return true;
 }
 
+// Comparing the source with what was shown reads all of it twice: worth it where the window has more
+// pixels than the source (enlarged, full screen without a mode change), not for a small preview,
+// which is cheaper to render whole.
+bool byChange(const Surface* back) {
+    return int64_t{xp().width} * xp().height > int64_t{back->width} * back->height;
+}
+
 void putImageRect(const Rect& r) {
     XPState& x = xp();
+    if (r.w <= 0 || r.h <= 0) return;
     XShmPutImage(x.dpy, x.window, x.gc, x.imageSeg->image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
                  static_cast<unsigned>(r.h), False);
     x.unsynced = true;
@@ -362,7 +370,7 @@ int XPcopy(const Surface* back, Rect r, int32_t wx, int32_t wy, int32_t logicalW
     enterForm(Form::image);
     x.back = back;
     x.rects.clear();
-    PDcopy(&x.shown, t, back, r, wx, wy, &x.rects);
+    PDcopy(&x.shown, t, back, r, wx, wy, &x.rects, byChange(back));
     for (const Rect& w : x.rects) putImageRect(w);
     if (whole) noteWhole(1, wx - r.x, wy - r.y, lw, lh);
     return 1;
@@ -376,7 +384,7 @@ int XPstretch(const Surface* back, int32_t width, int32_t height, int32_t logica
     enterForm(Form::image);
     x.back = back;
     x.rects.clear();
-    PDstretch(&x.shown, t, back, width, height, &x.rects);
+    PDstretch(&x.shown, t, back, width, height, &x.rects, byChange(back));
     for (const Rect& w : x.rects) putImageRect(w);
     noteWhole(2, width, height, t.logicalWidth, t.logicalHeight);
     return 1;

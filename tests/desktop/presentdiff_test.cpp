@@ -92,15 +92,16 @@ const Geometry geometries[] = {
 // transitions) any rectangle; stretches always take the whole buffer.
 void present(PDstate& st, const Geometry& g, Back& back, Image& image, Image& ref, std::vector<Rect>& rects, std::mt19937& rng) {
     rects.clear();
+    const bool byChange = rng() % 4 != 0;   // now and then whole, as for a small window
     if (g.stretch) {
-        PDstretch(&st, image.t, &back.s, g.a, g.b, &rects);
+        PDstretch(&st, image.t, &back.s, g.a, g.b, &rects, byChange);
         BLTstretchReference(ref.t, &back.s, g.a, g.b);
         return;
     }
     Rect r{0, 0, 640, 480};
     if (rng() % 3 == 0) r = Rect{40 * static_cast<int32_t>(rng() % 16), 40 * static_cast<int32_t>(rng() % 12), 40 * (1 + static_cast<int32_t>(rng() % 8)), 40};
     else if (rng() % 3 == 0) r = Rect{static_cast<int32_t>(rng() % 700) - 30, static_cast<int32_t>(rng() % 500) - 10, 1 + static_cast<int32_t>(rng() % 300), 1 + static_cast<int32_t>(rng() % 200)};
-    PDcopy(&st, image.t, &back.s, r, g.a + r.x, g.b + r.y, &rects);
+    PDcopy(&st, image.t, &back.s, r, g.a + r.x, g.b + r.y, &rects, byChange);
     BLTcopyReference(ref.t, &back.s, r, g.a + r.x, g.b + r.y);
 }
 }  // namespace
@@ -135,9 +136,16 @@ TEST(PresentDiff, PutsOnlyWhatChanged) {
     back.at(100, 200) ^= 1;
     PDstretch(&st, image.t, &back.s, 1366, 768, &rects);
     ASSERT_EQ(rects.size(), 1u);
-    // One 40-pixel chunk of one source row: at most 3 real rows of 86 columns.
-    EXPECT_LE(rects[0].w, 86);
-    EXPECT_LE(rects[0].h, 3);
+    // One chunk of one source row: at most 2 real rows (768 / 480 rounded up), and the chunk's columns.
+    EXPECT_LE(rects[0].w, PD_CHUNK * 1366 / 640 + 2);
+    EXPECT_LE(rects[0].h, 2);
+    rects.clear();
+    // Two changes apart in one row are two rectangles, not the row between them.
+    back.at(10, 300) ^= 1;
+    back.at(600, 300) ^= 1;
+    PDstretch(&st, image.t, &back.s, 1366, 768, &rects);
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_LE(rects[0].w + rects[1].w, 2 * (PD_CHUNK * 1366 / 640 + 2));
 }
 
 TEST(PresentDiff, AnotherMappingOrAForgottenImageRendersEverythingAgain) {
