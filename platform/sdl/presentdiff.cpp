@@ -63,6 +63,24 @@ int render(PDstate* st, const BLTtarget& d, const Surface* src, Rect part, std::
     return 1;
 }
 
+// Whether n pixels are equal: one pass over whole chunks in 16-byte vectors, no early exit (a chunk
+// costs what its first vector does).
+using Quad = uint32_t __attribute__((vector_size(16)));
+inline Quad load(const uint32_t* p) {
+    Quad q;
+    std::memcpy(&q, p, sizeof q);
+    return q;
+}
+inline bool same(const uint32_t* a, const uint32_t* b, int32_t n) {
+    if (n == PD_CHUNK) {
+        Quad d = (load(a) ^ load(b)) | (load(a + 4) ^ load(b + 4)) | (load(a + 8) ^ load(b + 8)) | (load(a + 12) ^ load(b + 12));
+        return (d[0] | d[1] | d[2] | d[3]) == 0;
+    }
+    uint32_t diff = 0;
+    for (int32_t i = 0; i < n; ++i) diff |= a[i] ^ b[i];
+    return diff == 0;
+}
+
 // Walks the source rectangle s (inside the source) row by row. A row's changed spans are its runs of
 // chunks that differ from what was shown (or were never shown); the shown copy takes them over. A span
 // that continues one of the row above, with the same columns, grows that rectangle; the others are
@@ -94,22 +112,18 @@ int changedParts(PDstate* st, const BLTtarget& d, const Surface* src, Rect s, st
                 next.push_back(Rect{a, y, b - a, 1});
             }
         };
-        // Most rows are as they were: one comparison settles them.
-        const bool allKnown = std::memchr(known + c0, 0, static_cast<size_t>(c1 - c0 + 1)) == nullptr;
-        if (!allKnown || std::memcmp(from + s.x, shown + s.x, static_cast<size_t>(s.w) * 4) != 0) {
-            int32_t a = -1, b = -1;
-            for (int32_t c = c0; c <= c1; ++c) {
-                const int32_t x0 = std::max(c * PD_CHUNK, s.x), x1 = std::min(c * PD_CHUNK + PD_CHUNK, s.x + s.w);
-                if (known[c] && std::memcmp(from + x0, shown + x0, static_cast<size_t>(x1 - x0) * 4) == 0) {
-                    if (a >= 0) span(a, b);
-                    a = -1;
-                    continue;
-                }
-                if (a < 0) a = x0;
-                b = x1;
+        int32_t a = -1, b = -1;
+        for (int32_t c = c0; c <= c1; ++c) {
+            const int32_t x0 = std::max(c * PD_CHUNK, s.x), x1 = std::min(c * PD_CHUNK + PD_CHUNK, s.x + s.w);
+            if (known[c] && same(from + x0, shown + x0, x1 - x0)) {
+                if (a >= 0) span(a, b);
+                a = -1;
+                continue;
             }
-            if (a >= 0) span(a, b);
+            if (a < 0) a = x0;
+            b = x1;
         }
+        if (a >= 0) span(a, b);
         while (o < open.size()) added += render(st, d, src, open[o++], out);
         open.swap(next);
     }
