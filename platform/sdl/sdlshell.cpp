@@ -274,6 +274,7 @@ bool startVideo(bool foreign) {
     platformTimer = &CLKtimer;
     shellDefaultProc = defaultProc;
     SDLvideoSetShellHooks(SDLshellHooks{windowClose, postQuit});
+    CLKsetBeforeCallback(SDLvideoBeforeTick);
     CLKsetAfterCallback(afterTick);
     return true;
 }

@@ -184,7 +184,7 @@ void timerStop() {
 // End of a presentation operation: outside clock callbacks it is on the screen at once.
 void presented() {
     if (CLKonClockThread()) return;
-    if (vs().x11) XPflush();
+    if (vs().x11) XPflush(true);
     timerStop();
 }
 
@@ -315,12 +315,17 @@ void SDLvideoExposed() {
 bool SDLvideoFlush() {
     VideoState& v = vs();
     std::lock_guard<std::mutex> g(v.lock);
-    if (v.x11) XPflush();
+    if (v.x11) XPflush(false);
     else SPflush();
     timerStop();
     if (v.presentedThisTick) ++v.presents;
     v.presentedThisTick = false;
     return !v.x11;
+}
+
+void SDLvideoBeforeTick() {
+    std::lock_guard<std::mutex> g(vs().lock);
+    if (vs().x11) XPbeforeWrite();
 }
 
 void SDLvideoSetOverrides(int32_t fullScreen, int32_t enlarged) {

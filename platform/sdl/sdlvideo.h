@@ -18,6 +18,8 @@ void SDLvideoDetach();
 // Main thread, on size changes and exposures. Both take the lock.
 void SDLvideoSizeChanged();
 void SDLvideoExposed();
+// Start of a clock callback: the server has finished reading what the last tick put.
+void SDLvideoBeforeTick();
 // End of a clock callback: puts what the tick presented on the screen. True when that went through
 // SDL's own connection (events it read wait in SDL's queue).
 bool SDLvideoFlush();

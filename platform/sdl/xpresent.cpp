@@ -1,52 +1,61 @@
-// xpresent.cpp - presentation on a connection of its own to the X server: shared-memory surfaces put
-// row by row, a shared window image rendered by change for the scaled forms, repaints and the sync.
+// xpresent.cpp - presentation on an XCB connection of its own: shared-memory surfaces put row by row,
+// a shared window image rendered by change for the scaled forms, repaints, and a sync whose reply is
+// collected before that memory is written again.
 #include "platform/sdl/xpresent.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <sys/uio.h>
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "platform/sdl/blit.h"
 #include "platform/sdl/presentdiff.h"
+#include "platform/sdl/sdlx11.h"
 
 namespace {
-// One block of shared memory: a surface's pixels or the window image. The server maps it once, at
-// its first presentation.
+// One block of shared memory: a surface's pixels or the window image. The server maps it at its
+// first presentation.
 struct Segment {
-    XShmSegmentInfo info{};
+    int shmid = -1;
+    uint8_t* addr = nullptr;
     size_t bytes = 0;
+    xcb_shm_seg_t seg = 0;
     bool tried = false, attached = false;
-    XImage* image = nullptr;   // the memory as seen by the server: rows top-down as they lie in memory
 };
 
 enum class Form { none, direct, image };
 
 struct XPState {
-    Display* dpy = nullptr;
-    Window window = 0;
-    GC gc = nullptr;
-    Visual* visual = nullptr;
-    int shmOpcode = 0;
+    xcb_connection_t* c = nullptr;
+    xcb_window_t window = 0;
+    xcb_gcontext_t gc = 0;
     int32_t width = 0, height = 0;        // the window's real size
     std::vector<Segment*> segments;       // surfaces' memory, also while closed
-    Segment* imageSeg = nullptr;          // the window image (scaled forms)
+    Segment* imageSeg = nullptr;          // the window image (scaled forms), width x height, rows top-down
     PDstate shown;
     std::vector<Rect> rects;
     Form form = Form::none;
     const Surface* back = nullptr;        // the last surface put straight, and where it lay
     int32_t backDx = 0, backDy = 0;
-    bool repaint = false, unsynced = false;
-    // Errors on this connection, counted by the handler; the shared-memory attach checks them.
-    unsigned long errors = 0;
-    XErrorHandler previous = nullptr;
+    bool repaint = false;
+    uint8_t shmOpcode = 0;
+    // Puts and fills wait here, in the protocol's own layout, and go out together: one write a tick
+    // instead of a library call for each of the hundreds of row puts.
+    std::vector<uint8_t> out;
+    uint32_t outCount = 0;
+    bool sent = false;                    // requests reading shared memory since the last sync request
+    bool syncPending = false;             // a sync request whose reply is still to be collected
+    uint64_t syncSequence = 0;
     // Test comparison of the screen with the plain rendering of the last whole-buffer presentation.
     bool verify = false, verifyDue = false;
     int verifyKind = 0;                   // 1 copy, 2 stretch
@@ -58,17 +67,77 @@ XPState& xp() {
     return *s;
 }
 
-// Errors of this connection are counted and then go on to the handler that was there before (which
-// records errors on windows of other programs, so a host window that is gone ends the preview).
-int onError(Display* d, XErrorEvent* e) {
-    if (d == xp().dpy) ++xp().errors;
-    return xp().previous ? xp().previous(d, e) : 0;
+// Errors of requests nobody waited for arrive as events: the window's name in one means a host
+// window that is gone, which the shell hears about as it does for errors on SDL's connection.
+void drainErrors() {
+    while (xcb_generic_event_t* e = xcb_poll_for_queued_event(xp().c)) {
+        if (e->response_type == 0) X11noteError(reinterpret_cast<xcb_generic_error_t*>(e)->resource_id);
+        std::free(e);
+    }
 }
 
-bool syncedWithoutError() {
-    unsigned long before = xp().errors;
-    XSync(xp().dpy, False);
-    return xp().errors == before;
+static_assert(sizeof(xcb_shm_put_image_request_t) == 40 && sizeof(xcb_poly_fill_rectangle_request_t) == 12,
+              "requests are queued in the protocol's layout");
+
+void returnSocket(void*) {}   // nothing is ever held back: the queue is written whole
+
+// Writes the queued requests past XCB, behind a GetInputFocus (the first request written that way
+// must have a reply, for XCB to follow the sequence numbers; that reply is dropped) and, with `sync`,
+// with another one after them, whose reply says the server has done them all.
+void sendQueued(bool sync) {
+    XPState& x = xp();
+    if (x.outCount == 0 && !sync) return;
+    uint64_t last = 0;
+    if (!xcb_take_socket(x.c, returnSocket, nullptr, 0, &last)) {
+        x.out.clear();
+        x.outCount = 0;
+        return;
+    }
+    static const uint8_t getInputFocus[4] = {XCB_GET_INPUT_FOCUS, 0, 1, 0};   // length 1, little-endian
+    iovec v[3];
+    int n = 0;
+    v[n++] = iovec{const_cast<uint8_t*>(getInputFocus), 4};
+    if (!x.out.empty()) v[n++] = iovec{x.out.data(), x.out.size()};
+    if (sync) v[n++] = iovec{const_cast<uint8_t*>(getInputFocus), 4};
+    const uint64_t requests = 1 + x.outCount + (sync ? 1 : 0);
+    if (xcb_writev(x.c, v, n, requests)) {
+        xcb_discard_reply64(x.c, last + 1);
+        if (sync) {
+            x.syncSequence = last + requests;
+            x.syncPending = true;
+        }
+    }
+    x.out.clear();
+    x.outCount = 0;
+}
+
+void queue(const void* request, size_t bytes) {
+    XPState& x = xp();
+    const uint8_t* p = static_cast<const uint8_t*>(request);
+    x.out.insert(x.out.end(), p, p + bytes);
+    x.sent = true;
+    // Far below the 65535 requests without a reply after which XCB could lose count.
+    if (++x.outCount >= 4096) sendQueued(false);
+}
+
+// Asks the server to answer once it has done everything sent so far; the answer is collected later.
+void requestSync() {
+    XPState& x = xp();
+    if (!x.sent) return;
+    sendQueued(true);
+    x.sent = false;
+}
+
+// Waits for that answer: after it the server reads none of our shared memory any more.
+void waitSync() {
+    XPState& x = xp();
+    requestSync();
+    if (!x.syncPending) return;
+    xcb_generic_error_t* e = nullptr;
+    std::free(xcb_wait_for_reply64(x.c, x.syncSequence, &e));
+    std::free(e);
+    x.syncPending = false;
+    drainErrors();
 }
 
 Segment* newSegment(size_t bytes) {
@@ -80,53 +149,66 @@ Segment* newSegment(size_t bytes) {
     shmctl(id, IPC_RMID, nullptr);
     if (at == reinterpret_cast<void*>(-1)) return nullptr;
     Segment* s = new Segment;
-    s->info.shmid = id;
-    s->info.shmaddr = static_cast<char*>(at);
-    s->info.readOnly = True;
+    s->shmid = id;
+    s->addr = static_cast<uint8_t*>(at);
     s->bytes = bytes;
     return s;
 }
 
 void detach(Segment* s) {
-    if (s->attached && xp().dpy) XShmDetach(xp().dpy, &s->info);
-    if (s->image) XDestroyImage(s->image);   // the image record only: its memory is the segment's
-    s->image = nullptr;
+    if (s->attached && xp().c) {
+        sendQueued(false);
+        xcb_shm_detach(xp().c, s->seg);
+    }
     s->tried = s->attached = false;
 }
 
 void freeSegment(Segment* s) {
     detach(s);
-    shmdt(s->info.shmaddr);
+    shmdt(s->addr);
     delete s;
 }
 
-// Maps the segment into the server on first use, as an image of the given layout.
-bool attach(Segment* s, int32_t width, int32_t height, int32_t pitch) {
+// Maps the segment into the server on first use.
+bool attach(Segment* s) {
     XPState& x = xp();
-    if (s->attached) return s->image && s->image->width == width && s->image->height == height && s->image->bytes_per_line == pitch;
+    if (s->attached) return true;
     if (s->tried) return false;
     s->tried = true;
-    s->image = XShmCreateImage(x.dpy, x.visual, 24, ZPixmap, s->info.shmaddr, &s->info, static_cast<unsigned>(width),
-                               static_cast<unsigned>(height));
-    if (!s->image || s->image->bytes_per_line != pitch || s->image->bits_per_pixel != 32 ||
-        static_cast<size_t>(pitch) * static_cast<size_t>(height) > s->bytes) {
-        if (s->image) XDestroyImage(s->image);
-        s->image = nullptr;
-        return false;
-    }
-    XShmAttach(x.dpy, &s->info);
-    s->attached = syncedWithoutError();
-    if (!s->attached) {
-        XDestroyImage(s->image);
-        s->image = nullptr;
-    }
+    s->seg = xcb_generate_id(x.c);
+    xcb_generic_error_t* e = xcb_request_check(x.c, xcb_shm_attach_checked(x.c, s->seg, static_cast<uint32_t>(s->shmid), 1));
+    s->attached = e == nullptr;
+    std::free(e);
     return s->attached;
 }
 
 Segment* segmentOf(const void* pixels) {
     for (Segment* s : xp().segments)
-        if (s->info.shmaddr == pixels) return s;
+        if (s->addr == pixels) return s;
     return nullptr;
+}
+
+void putShared(Segment* s, int32_t totalWidth, int32_t totalHeight, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx,
+               int32_t dy) {
+    XPState& x = xp();
+    xcb_shm_put_image_request_t r{};
+    r.major_opcode = x.shmOpcode;
+    r.minor_opcode = XCB_SHM_PUT_IMAGE;
+    r.length = sizeof r / 4;
+    r.drawable = x.window;
+    r.gc = x.gc;
+    r.total_width = static_cast<uint16_t>(totalWidth);
+    r.total_height = static_cast<uint16_t>(totalHeight);
+    r.src_x = static_cast<uint16_t>(sx);
+    r.src_y = static_cast<uint16_t>(sy);
+    r.src_width = static_cast<uint16_t>(w);
+    r.src_height = static_cast<uint16_t>(h);
+    r.dst_x = static_cast<int16_t>(dx);
+    r.dst_y = static_cast<int16_t>(dy);
+    r.depth = 24;
+    r.format = XCB_IMAGE_FORMAT_Z_PIXMAP;
+    r.shmseg = s->seg;
+    queue(&r, sizeof r);
 }
 
 // The window image in the window's size, made on first need; its memory starts black.
@@ -134,46 +216,38 @@ bool imageTarget(BLTtarget* t, int32_t logicalWidth, int32_t logicalHeight) {
     XPState& x = xp();
     if (x.width <= 0 || x.height <= 0) return false;
     if (!x.imageSeg) {
-        const size_t pitch = static_cast<size_t>(x.width) * 4;
-        x.imageSeg = newSegment(pitch * static_cast<size_t>(x.height));
+        x.imageSeg = newSegment(static_cast<size_t>(x.width) * 4 * static_cast<size_t>(x.height));
         if (!x.imageSeg) return false;
         PDforget(&x.shown);
     }
-    if (!attach(x.imageSeg, x.width, x.height, x.width * 4)) return false;
-    *t = BLTtarget{reinterpret_cast<uint8_t*>(x.imageSeg->info.shmaddr), x.width * 4, x.width, x.height,
-                   logicalWidth > 0 ? logicalWidth : x.width, logicalHeight > 0 ? logicalHeight : x.height};
+    if (!attach(x.imageSeg)) return false;
+    *t = BLTtarget{x.imageSeg->addr, x.width * 4, x.width, x.height, logicalWidth > 0 ? logicalWidth : x.width,
+                   logicalHeight > 0 ? logicalHeight : x.height};
     return true;
 }
 
 // Comparing the source with what was shown reads all of it twice: worth it where the window has more
 // pixels than the source (enlarged, full screen without a mode change), not for a small preview,
 // which is cheaper to render whole.
-bool byChange(const Surface* back) {
-    return int64_t{xp().width} * xp().height > int64_t{back->width} * back->height;
-}
+bool byChange(const Surface* back) { return int64_t{xp().width} * xp().height > int64_t{back->width} * back->height; }
 
 void putImageRect(const Rect& r) {
-    XPState& x = xp();
-    if (r.w <= 0 || r.h <= 0) return;
-    XShmPutImage(x.dpy, x.window, x.gc, x.imageSeg->image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
-                 static_cast<unsigned>(r.h), False);
-    x.unsynced = true;
+    if (r.w > 0 && r.h > 0) putShared(xp().imageSeg, xp().width, xp().height, r.x, r.y, r.w, r.h, r.x, r.y);
 }
 
-// Rows of a surface straight from its memory. The memory holds the bottom row first, so the server's
-// image is the surface upside down and each row is a put of its own.
+// Rows of a surface straight from its memory. The memory holds the bottom row first, so to the
+// server it is an image of the surface upside down, and each row is a put of its own.
 void putRows(Segment* s, const Surface* back, Rect src, int32_t dx, int32_t dy) {
-    XPState& x = xp();
     for (int32_t y = 0; y < src.h; ++y)
-        XShmPutImage(x.dpy, x.window, x.gc, s->image, src.x, back->height - 1 - (src.y + y), dx, dy + y,
-                     static_cast<unsigned>(src.w), 1, False);
-    x.unsynced = true;
+        putShared(s, back->width, back->height, src.x, back->height - 1 - (src.y + y), src.w, 1, dx, dy + y);
 }
 
+// A surface the server can read rows of: its own shared memory, rows of exactly 4 bytes a pixel,
+// and sizes the put requests can carry.
 Segment* directSegment(const Surface* back) {
     Segment* s = segmentOf(back->pixels);
-    if (!s || back->stride != -back->width * 4) return nullptr;
-    return attach(s, back->width, back->height, back->width * 4) ? s : nullptr;
+    if (!s || back->stride != -back->width * 4 || back->width > 0x7FFF || back->height > 0x7FFF) return nullptr;
+    return attach(s) ? s : nullptr;
 }
 
 // Switching between putting straight and putting the image: whatever the image shows is stale.
@@ -184,8 +258,18 @@ void enterForm(Form f) {
 }
 
 void fill(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    if (x0 < x1 && y0 < y1)
-        XFillRectangle(xp().dpy, xp().window, xp().gc, x0, y0, static_cast<unsigned>(x1 - x0), static_cast<unsigned>(y1 - y0));
+    if (x0 >= x1 || y0 >= y1) return;
+    struct {
+        xcb_poly_fill_rectangle_request_t head;
+        xcb_rectangle_t rect;
+    } r{};
+    r.head.major_opcode = XCB_POLY_FILL_RECTANGLE;
+    r.head.length = sizeof r / 4;
+    r.head.drawable = xp().window;
+    r.head.gc = xp().gc;
+    r.rect = xcb_rectangle_t{static_cast<int16_t>(x0), static_cast<int16_t>(y0), static_cast<uint16_t>(x1 - x0),
+                             static_cast<uint16_t>(y1 - y0)};
+    queue(&r, sizeof r);
 }
 
 // The whole window again: black around the last straight-put surface and the surface itself, or the image.
@@ -202,24 +286,27 @@ void repaintAll() {
     int32_t lx = 0, ly = 0;
     if (!s || !BLTclipCopy(geometry, x.back, Rect{0, 0, x.back->width, x.back->height}, x.backDx, x.backDy, &src, &lx, &ly)) {
         fill(0, 0, x.width, x.height);
-    } else {
-        fill(0, 0, x.width, ly);
-        fill(0, ly + src.h, x.width, x.height);
-        fill(0, ly, lx, ly + src.h);
-        fill(lx + src.w, ly, x.width, ly + src.h);
-        putRows(s, x.back, src, lx, ly);
+        return;
     }
-    x.unsynced = true;
+    fill(0, 0, x.width, ly);
+    fill(0, ly + src.h, x.width, x.height);
+    fill(0, ly, lx, ly + src.h);
+    fill(lx + src.w, ly, x.width, ly + src.h);
+    putRows(s, x.back, src, lx, ly);
 }
 
 void measure() {
     XPState& x = xp();
-    XWindowAttributes a;
     int32_t w = 0, h = 0;
-    if (XGetWindowAttributes(x.dpy, x.window, &a)) w = a.width, h = a.height;
+    if (xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(x.c, xcb_get_geometry(x.c, x.window), nullptr)) {
+        w = g->width, h = g->height;
+        std::free(g);
+    }
+    drainErrors();
     if (w == x.width && h == x.height) return;
     x.width = w, x.height = h;
     if (x.imageSeg) {
+        waitSync();
         freeSegment(x.imageSeg);
         x.imageSeg = nullptr;
     }
@@ -243,17 +330,47 @@ void verifyScreen() {
     Rect w = x.verifyKind == 1 ? BLTcopyReference(t, x.back, Rect{0, 0, x.back->width, x.back->height}, x.verifyA, x.verifyB)
                                : BLTstretchReference(t, x.back, x.verifyA, x.verifyB);
     if (w.w <= 0 || w.h <= 0) return;
-    XImage* got = XGetImage(x.dpy, x.window, w.x, w.y, static_cast<unsigned>(w.w), static_cast<unsigned>(w.h), AllPlanes, ZPixmap);
+    xcb_get_image_reply_t* got = xcb_get_image_reply(
+        x.c,
+        xcb_get_image(x.c, XCB_IMAGE_FORMAT_Z_PIXMAP, x.window, static_cast<int16_t>(w.x), static_cast<int16_t>(w.y),
+                      static_cast<uint16_t>(w.w), static_cast<uint16_t>(w.h), ~0u),
+        nullptr);
+    drainErrors();
     if (!got) return;
-    bool same = got->bits_per_pixel == 32;
+    const uint8_t* data = xcb_get_image_data(got);
+    bool same = static_cast<size_t>(xcb_get_image_data_length(got)) >= static_cast<size_t>(w.w) * static_cast<size_t>(w.h) * 4;
     for (int32_t j = 0; j < w.h && same; ++j) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(got->data + static_cast<intptr_t>(j) * got->bytes_per_line);
+        const uint8_t* row = data + static_cast<size_t>(j) * static_cast<size_t>(w.w) * 4;
         const uint32_t* want = expect.data() + static_cast<size_t>(w.y + j) * static_cast<size_t>(x.width) + static_cast<size_t>(w.x);
-        for (int32_t i = 0; i < w.w && same; ++i) same = ((row[i] ^ want[i]) & 0xFFFFFFu) == 0;
+        for (int32_t i = 0; i < w.w && same; ++i) {
+            uint32_t v;
+            std::memcpy(&v, row + static_cast<size_t>(i) * 4, 4);
+            same = ((v ^ want[i]) & 0xFFFFFFu) == 0;
+        }
     }
-    XDestroyImage(got);
+    std::free(got);
     ++x.compared;
     if (!same) ++x.differed;
+}
+
+// The window's visual: 24-bit true colour, or the direct colour SDL gives its own windows (with a
+// linear colormap: the same pixels), red, green and blue in the back buffer's byte order.
+bool usableVisual(const xcb_setup_t* setup, xcb_visualid_t id) {
+    for (auto s = xcb_setup_roots_iterator(setup); s.rem; xcb_screen_next(&s))
+        for (auto d = xcb_screen_allowed_depths_iterator(s.data); d.rem; xcb_depth_next(&d))
+            for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+                if (v.data->visual_id == id)
+                    return d.data->depth == 24 &&
+                           (v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR || v.data->_class == XCB_VISUAL_CLASS_DIRECT_COLOR) &&
+                           v.data->red_mask == 0xFF0000u && v.data->green_mask == 0xFF00u && v.data->blue_mask == 0xFFu;
+    return false;
+}
+
+bool usableServer(const xcb_setup_t* setup) {
+    if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) return false;
+    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
+        if (f.data->depth == 24) return f.data->bits_per_pixel == 32 && f.data->scanline_pad == 32;
+    return false;
 }
 }  // namespace
 
@@ -263,28 +380,32 @@ bool XPopen(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-    x.dpy = XOpenDisplay(DisplayString(info.info.x11.display));
-    if (!x.dpy) return false;
-    x.window = info.info.x11.window;
-    if (!x.previous) x.previous = XSetErrorHandler(onError);
-    int event = 0, error = 0;
-    XWindowAttributes a;
-    // SDL gives its own windows a direct-colour visual with a linear colormap: the same pixels as true colour.
-    bool usable = XQueryExtension(x.dpy, "MIT-SHM", &x.shmOpcode, &event, &error) && XShmQueryExtension(x.dpy) &&
-                  ImageByteOrder(x.dpy) == LSBFirst && XGetWindowAttributes(x.dpy, x.window, &a) && a.depth == 24 &&
-                  (a.visual->c_class == TrueColor || a.visual->c_class == DirectColor) && a.visual->red_mask == 0xFF0000u && a.visual->green_mask == 0xFF00u &&
-                  a.visual->blue_mask == 0xFFu;
+    x.c = xcb_connect(DisplayString(info.info.x11.display), nullptr);
+    if (xcb_connection_has_error(x.c)) {
+        xcb_disconnect(x.c);
+        x.c = nullptr;
+        return false;
+    }
+    x.window = static_cast<xcb_window_t>(info.info.x11.window);
+    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(x.c, &xcb_shm_id);
+    bool usable = shm && shm->present && usableServer(xcb_get_setup(x.c));
+    if (usable) x.shmOpcode = shm->major_opcode;
     if (usable) {
-        x.visual = a.visual;
-        XGCValues gv{};
-        gv.graphics_exposures = False;
-        gv.foreground = 0;   // black in a 24-bit true-colour visual
-        x.gc = XCreateGC(x.dpy, x.window, GCGraphicsExposures | GCForeground, &gv);
+        xcb_get_window_attributes_reply_t* a =
+            xcb_get_window_attributes_reply(x.c, xcb_get_window_attributes(x.c, x.window), nullptr);
+        usable = a && usableVisual(xcb_get_setup(x.c), a->visual);
+        std::free(a);
+    }
+    if (usable) {
+        x.gc = xcb_generate_id(x.c);
+        const uint32_t values[] = {0, 0};   // black in the visual, no exposure events from our drawing
+        xcb_create_gc(x.c, x.gc, x.window, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, values);
         // The server must be able to map our memory (the same machine, the same shared-memory space).
         Segment* probe = newSegment(4096);
-        usable = probe && attach(probe, 16, 16, 64);
+        usable = probe && attach(probe);
         if (probe) freeSegment(probe);
     }
+    drainErrors();
     if (!usable) {
         XPclose();
         return false;
@@ -297,38 +418,38 @@ bool XPopen(SDL_Window* window) {
 
 void XPclose() {
     XPState& x = xp();
-    if (!x.dpy) return;
+    if (!x.c) return;
     for (Segment* s : x.segments) detach(s);
     if (x.imageSeg) freeSegment(x.imageSeg);
     x.imageSeg = nullptr;
-    if (x.gc) XFreeGC(x.dpy, x.gc);
-    x.gc = nullptr;
-    XCloseDisplay(x.dpy);
-    x.dpy = nullptr;
-    x.window = 0;
+    // Ending the connection frees everything the server holds for it, after what it was sent.
+    sendQueued(false);
+    xcb_disconnect(x.c);
+    x.c = nullptr;
+    x.window = x.gc = 0;
     x.width = x.height = 0;
     x.back = nullptr;
     x.form = Form::none;
-    x.unsynced = x.repaint = x.verifyDue = false;
+    x.sent = x.syncPending = x.repaint = x.verifyDue = false;
+    x.out.clear();
+    x.outCount = 0;
 }
 
-bool XPisOpen() { return xp().dpy != nullptr; }
+bool XPisOpen() { return xp().c != nullptr; }
 
 void* XPallocPixels(const Surface& s, size_t bytes, int32_t minWidth, int32_t minHeight) {
-    if (!xp().dpy || s.depth != 32 || s.width < minWidth || s.height < minHeight || bytes == 0) return nullptr;
+    if (!xp().c || s.depth != 32 || s.width < minWidth || s.height < minHeight || bytes == 0) return nullptr;
     Segment* seg = newSegment(bytes);
     if (!seg) return nullptr;
     xp().segments.push_back(seg);
-    return seg->info.shmaddr;
+    return seg->addr;
 }
 
 bool XPfreePixels(void* pixels) {
     XPState& x = xp();
-    auto it = std::find_if(x.segments.begin(), x.segments.end(), [&](Segment* s) { return s->info.shmaddr == pixels; });
+    auto it = std::find_if(x.segments.begin(), x.segments.end(), [&](Segment* s) { return s->addr == pixels; });
     if (it == x.segments.end()) return false;
-    // Puts from it are done: every tick ends with a sync, and so does this.
-    if (x.unsynced && x.dpy) XSync(x.dpy, False);
-    x.unsynced = false;
+    if (x.c) waitSync();
     if (x.back && x.back->pixels == pixels) x.back = nullptr;
     freeSegment(*it);
     x.segments.erase(it);
@@ -336,7 +457,7 @@ bool XPfreePixels(void* pixels) {
 }
 
 void XPsizeChanged() {
-    if (!xp().dpy) return;
+    if (!xp().c) return;
     measure();
     xp().repaint = true;
 }
@@ -348,9 +469,14 @@ void XPforgetBack() {
     xp().verifyDue = false;
 }
 
+void XPbeforeWrite() {
+    if (xp().c) waitSync();
+}
+
 int XPcopy(const Surface* back, Rect r, int32_t wx, int32_t wy, int32_t logicalWidth, int32_t logicalHeight) {
     XPState& x = xp();
-    if (!x.dpy || !back) return 0;
+    if (!x.c || !back) return 0;
+    if (x.syncPending) waitSync();   // a presentation outside ticks: the image may still be read
     const int32_t lw = logicalWidth > 0 ? logicalWidth : x.width, lh = logicalHeight > 0 ? logicalHeight : x.height;
     const bool whole = r.x <= 0 && r.y <= 0 && r.x + r.w >= back->width && r.y + r.h >= back->height;
     if (lw == x.width && lh == x.height) {
@@ -378,7 +504,8 @@ int XPcopy(const Surface* back, Rect r, int32_t wx, int32_t wy, int32_t logicalW
 
 int XPstretch(const Surface* back, int32_t width, int32_t height, int32_t logicalWidth, int32_t logicalHeight) {
     XPState& x = xp();
-    if (!x.dpy || !back) return 0;
+    if (!x.c || !back) return 0;
+    if (x.syncPending) waitSync();
     BLTtarget t;
     if (!imageTarget(&t, logicalWidth, logicalHeight)) return 0;
     enterForm(Form::image);
@@ -390,13 +517,16 @@ int XPstretch(const Surface* back, int32_t width, int32_t height, int32_t logica
     return 1;
 }
 
-void XPflush() {
+void XPflush(bool wait) {
     XPState& x = xp();
-    if (!x.dpy) return;
+    if (!x.c) return;
     if (x.repaint) repaintAll();
-    if (x.unsynced) XSync(x.dpy, False);
-    x.unsynced = false;
-    if (x.verifyDue) verifyScreen();
+    if (x.verifyDue || wait) {
+        waitSync();
+        if (x.verifyDue) verifyScreen();
+        return;
+    }
+    requestSync();
 }
 
 void XPsetVerify(bool on) { xp().verify = on; }

@@ -1,7 +1,7 @@
-// xpresent.h - presentation on a connection of its own to the X server. Large 32-bit surfaces live in
-// shared memory that the server reads itself: 1:1 copies go to the window row by row straight from
-// the back buffer; scaled forms render by change into a shared window image. One sync at the end of
-// each tick hands the memory back before the next frame writes it.
+// xpresent.h - presentation on an XCB connection of its own. Large 32-bit surfaces live in shared
+// memory that the server reads itself: 1:1 copies go to the window row by row straight from the back
+// buffer; scaled forms render by change into a shared window image. Each tick ends by asking the
+// server for a sync, and the next one collects the answer before it writes that memory again.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -33,8 +33,10 @@ void XPforgetBack();
 // BLTcopy and BLTstretch onto the window, the logical size as given. Return 0 when nothing could be drawn.
 int XPcopy(const Surface* back, Rect r, int32_t wx, int32_t wy, int32_t logicalWidth, int32_t logicalHeight);
 int XPstretch(const Surface* back, int32_t width, int32_t height, int32_t logicalWidth, int32_t logicalHeight);
-// Does a pending repaint and waits until the server has read everything put so far.
-void XPflush();
+// End of a presentation: a pending repaint, then a sync: asked for, or also waited for with `wait`.
+void XPflush(bool wait);
+// Before the back buffer or the window image is written again: waits for the last sync's answer.
+void XPbeforeWrite();
 
 // Tests: reads the window back after a flush and compares it with the plain rendering of the last
 // whole-buffer presentation. Counts frames compared and frames that differed.
