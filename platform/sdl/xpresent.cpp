@@ -133,8 +133,11 @@ void waitSync() {
     XPState& x = xp();
     requestSync();
     if (!x.syncPending) return;
+    // Almost always the answer came long ago: one read fetches it, with no wait.
+    void* reply = nullptr;
     xcb_generic_error_t* e = nullptr;
-    std::free(xcb_wait_for_reply64(x.c, x.syncSequence, &e));
+    if (!xcb_poll_for_reply64(x.c, x.syncSequence, &reply, &e)) reply = xcb_wait_for_reply64(x.c, x.syncSequence, &e);
+    std::free(reply);
     std::free(e);
     x.syncPending = false;
     drainErrors();
@@ -434,8 +437,6 @@ void XPclose() {
     x.out.clear();
     x.outCount = 0;
 }
-
-bool XPisOpen() { return xp().c != nullptr; }
 
 void* XPallocPixels(const Surface& s, size_t bytes, int32_t minWidth, int32_t minHeight) {
     if (!xp().c || s.depth != 32 || s.width < minWidth || s.height < minHeight || bytes == 0) return nullptr;

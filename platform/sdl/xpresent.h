@@ -15,7 +15,6 @@ struct SDL_Window;
 // visual than 24-bit true colour, no shared memory): the caller then presents through SDL.
 bool XPopen(SDL_Window* window);
 void XPclose();
-bool XPisOpen();
 
 // Pixel memory for a surface: shared memory while the presentation is open and the surface is one
 // the window may show 1:1 (32 bits, at least minWidth x minHeight); nullptr otherwise. Zeroed.
