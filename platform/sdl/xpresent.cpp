@@ -103,6 +103,8 @@ void sendQueued(bool sync) {
     if (xcb_writev(x.c, v, n, requests)) {
         xcb_discard_reply64(x.c, last + 1);
         if (sync) {
+            // The new answer stands for the one still to come as well.
+            if (x.syncPending) xcb_discard_reply64(x.c, x.syncSequence);
             x.syncSequence = last + requests;
             x.syncPending = true;
         }
