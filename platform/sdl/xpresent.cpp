@@ -340,8 +340,17 @@ void verifyScreen() {
         xcb_get_image(x.c, XCB_IMAGE_FORMAT_Z_PIXMAP, x.window, static_cast<int16_t>(w.x), static_cast<int16_t>(w.y),
                       static_cast<uint16_t>(w.w), static_cast<uint16_t>(w.h), ~0u),
         nullptr);
+    // A window whose size another program changed under us lost its contents to its background at
+    // that moment, before we could know: such a frame says nothing. The server answers in order, so
+    // the size asked right after the picture is the size the picture was read at or later.
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(x.c, xcb_get_geometry(x.c, x.window), nullptr);
+    const bool resized = !g || g->width != x.width || g->height != x.height;
+    std::free(g);
     drainErrors();
-    if (!got) return;
+    if (!got || resized) {
+        std::free(got);
+        return;
+    }
     const uint8_t* data = xcb_get_image_data(got);
     bool same = static_cast<size_t>(xcb_get_image_data_length(got)) >= static_cast<size_t>(w.w) * static_cast<size_t>(w.h) * 4;
     for (int32_t j = 0; j < w.h && same; ++j) {

@@ -79,4 +79,25 @@ YUKIWARI_PRESENT=sdl start --settings "$ini" /s
 check "SDL's window surface: enlarged fills the screen" until_region 1366x768+0+0 nonblack -gt 1000000 10
 kill -TERM "$pid"
 finished "$pid" 3
+
+# Servers the X11 presentation declines: without shared memory, and at 16 bits a pixel. SDL draws.
+other_server() {   # other_server XVFB_ARGS...: checks the saver there
+    local n=$(( $(echo "${DISPLAY#:}" | cut -d. -f1) + 50 )) xp saved=$DISPLAY
+    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+    Xvfb ":$n" -noreset -nolisten tcp "$@" >/dev/null 2>&1 &
+    xp=$!
+    pids+=("$xp")
+    export DISPLAY=":$n"
+    for ((i = 0; i < 100; i++)); do "$XHELPER" mode >/dev/null 2>&1 && break; sleep 0.05; done
+    YUKIWARI_STATS=1 YUKIWARI_VERIFY=1 start --settings "$ini" /s
+    check "[$*] the picture appears centred" until_region 640x480+363+144 nonblack -gt 150000 10
+    kill -TERM "$pid"
+    check "[$*] ... SIGTERM ends it with 0" finished "$pid" 3
+    check "[$*] ... drawn through SDL" grep -q "verified=0 " "$TMP/err.last"
+    kill "$xp"
+    export DISPLAY=$saved
+}
+settings "$ini" 000300
+other_server -screen 0 1366x768x24 -extension MIT-SHM
+other_server -screen 0 1366x768x16
 finish
