@@ -71,6 +71,7 @@ inline Quad load(const uint32_t* p) {
     std::memcpy(&q, p, sizeof q);
     return q;
 }
+static_assert(PD_CHUNK == 16, "a whole chunk is four vectors");
 inline bool same(const uint32_t* a, const uint32_t* b, int32_t n) {
     if (n == PD_CHUNK) {
         Quad d = (load(a) ^ load(b)) | (load(a + 4) ^ load(b + 4)) | (load(a + 8) ^ load(b + 8)) | (load(a + 12) ^ load(b + 12));
