@@ -23,10 +23,11 @@ uint32_t* dstRow(const BLTtarget& d, int32_t y) {
     return reinterpret_cast<uint32_t*>(d.pixels + static_cast<intptr_t>(y) * d.pitch);
 }
 
-bool usable(const BLTtarget& d, const Surface* s) {
-    return d.pixels && d.width > 0 && d.height > 0 && d.logicalWidth > 0 && d.logicalHeight > 0 && s && s->row0 &&
-           s->depth == 32 && s->width > 0 && s->height > 0;
+bool usableGeometry(const BLTtarget& d, const Surface* s) {
+    return d.width > 0 && d.height > 0 && d.logicalWidth > 0 && d.logicalHeight > 0 && s && s->row0 && s->depth == 32 &&
+           s->width > 0 && s->height > 0;
 }
+bool usable(const BLTtarget& d, const Surface* s) { return d.pixels && usableGeometry(d, s); }
 
 // The logical rectangle a copy covers: r clipped to the source, placed at (wx, wy), clipped to the
 // logical window. Returns false when empty; sx0/sy0 is the source pixel at the logical corner lx0/ly0.
@@ -70,24 +71,59 @@ Rect asRect(const Span& s) {
     return Rect{s.x0, s.y0, s.x1 - s.x0, s.y1 - s.y0};
 }
 
-// Fills real rows y0..y1 from column and row maps, copying a row whole when it repeats the one above.
 void mapFill(const BLTtarget& d, const Surface* s, const Span& sp, const std::vector<int32_t>& xmap,
              const std::vector<int32_t>& ymap) {
-    const size_t bytes = static_cast<size_t>(sp.x1 - sp.x0) * 4;
-    for (int32_t y = sp.y0; y < sp.y1; ++y) {
-        int32_t sy = ymap[static_cast<size_t>(y - sp.y0)];
-        uint32_t* out = dstRow(d, y) + sp.x0;
-        if (y > sp.y0 && ymap[static_cast<size_t>(y - sp.y0 - 1)] == sy) {
-            std::memcpy(out, dstRow(d, y - 1) + sp.x0, bytes);
+    BLTmapFill(d, s, asRect(sp), xmap.data(), ymap.data());
+}
+}  // namespace
+
+// Fills real rows from column and row maps, copying a row whole when it repeats the one above, and
+// a row's pixels as one block when its columns are consecutive.
+void BLTmapFill(const BLTtarget& d, const Surface* s, Rect real, const int32_t* xmap, const int32_t* ymap) {
+    if (real.w <= 0 || real.h <= 0) return;
+    const size_t bytes = static_cast<size_t>(real.w) * 4;
+    const bool consecutive = xmap[real.w - 1] - xmap[0] == real.w - 1;
+    for (int32_t j = 0; j < real.h; ++j) {
+        int32_t sy = ymap[j];
+        uint32_t* out = dstRow(d, real.y + j) + real.x;
+        if (j > 0 && ymap[j - 1] == sy) {
+            std::memcpy(out, dstRow(d, real.y + j - 1) + real.x, bytes);
             continue;
         }
         const uint32_t* in = srcRow(s, sy);
-        const int32_t* xm = xmap.data();
-        const int32_t n = sp.x1 - sp.x0;
-        for (int32_t i = 0; i < n; ++i) out[i] = in[xm[i]];
+        if (consecutive) {
+            std::memcpy(out, in + xmap[0], bytes);
+            continue;
+        }
+        for (int32_t i = 0; i < real.w; ++i) out[i] = in[xmap[i]];
     }
 }
-}  // namespace
+
+void BLTcopyMaps(const BLTtarget& d, int32_t srcWidth, int32_t srcHeight, int32_t dx, int32_t dy, std::vector<int32_t>* xmap,
+                 std::vector<int32_t>* ymap) {
+    auto build = [](std::vector<int32_t>* map, int32_t real, int32_t logical, int32_t size, int32_t offset) {
+        map->resize(static_cast<size_t>(std::max(real, 0)));
+        for (int32_t x = 0; x < real; ++x) {
+            int64_t v = int64_t{toLogical(x, logical, real)} - offset;
+            (*map)[static_cast<size_t>(x)] = v < 0 ? -1 : v >= size ? INT32_MAX : static_cast<int32_t>(v);
+        }
+    };
+    build(xmap, d.width, d.logicalWidth, srcWidth, dx);
+    build(ymap, d.height, d.logicalHeight, srcHeight, dy);
+}
+
+void BLTstretchMaps(const BLTtarget& d, int32_t srcWidth, int32_t srcHeight, int32_t w, int32_t h, std::vector<int32_t>* xmap,
+                    std::vector<int32_t>* ymap) {
+    auto build = [](std::vector<int32_t>* map, int32_t real, int32_t logical, int32_t size, int32_t stretched) {
+        map->resize(static_cast<size_t>(std::max(real, 0)));
+        for (int32_t x = 0; x < real; ++x) {
+            int64_t l = toLogical(x, logical, real);
+            (*map)[static_cast<size_t>(x)] = l >= stretched ? INT32_MAX : static_cast<int32_t>(l * size / stretched);
+        }
+    };
+    build(xmap, d.width, d.logicalWidth, srcWidth, w);
+    build(ymap, d.height, d.logicalHeight, srcHeight, h);
+}
 
 Rect BLTcopy(const BLTtarget& d, const Surface* s, Rect r, int32_t wx, int32_t wy) {
     CopyPlan p;
@@ -122,6 +158,15 @@ Rect BLTstretch(const BLTtarget& d, const Surface* s, int32_t w, int32_t h) {
             static_cast<int32_t>(static_cast<int64_t>(toLogical(y, d.logicalHeight, d.height)) * s->height / h);
     mapFill(d, s, sp, xmap, ymap);
     return asRect(sp);
+}
+
+bool BLTclipCopy(const BLTtarget& d, const Surface* s, Rect r, int32_t wx, int32_t wy, Rect* src, int32_t* lx, int32_t* ly) {
+    CopyPlan p;
+    if (!usableGeometry(d, s) || !planCopy(d, s, r, wx, wy, &p)) return false;
+    *src = Rect{p.sx0, p.sy0, p.lx1 - p.lx0, p.ly1 - p.ly0};
+    *lx = p.lx0;
+    *ly = p.ly0;
+    return true;
 }
 
 Rect BLTcopyReference(const BLTtarget& d, const Surface* s, Rect r, int32_t wx, int32_t wy) {

@@ -20,6 +20,7 @@ struct ClockState {
     int64_t deadlineNs = 0;
     int64_t lastDueNs = -1;            // deadline of the callback now running, -1 outside callbacks
     void (*callback)() = nullptr;
+    void (*before)() = nullptr;
     void (*after)() = nullptr;
     uint32_t callbacks = 0;
 };
@@ -70,8 +71,10 @@ void clockThreadMain() {
         clk.lastDueNs = clk.deadlineNs / kMs * kMs;   // the grid stays on whole milliseconds
         ++clk.callbacks;
         void (*cb)() = clk.callback;
+        void (*before)() = clk.before;
         void (*after)() = clk.after;
         g.unlock();
+        if (before) before();
         cb();
         if (after) after();
         g.lock();
@@ -128,6 +131,11 @@ void shutdownTimer() {
 }  // namespace
 
 constinit const PlatformTimer CLKtimer = {"clock-thread", nowMs, calendarUtc, armOneShot, shutdownTimer};
+
+void CLKsetBeforeCallback(void (*hook)()) {
+    std::lock_guard<std::mutex> g(clk.lock);
+    clk.before = hook;
+}
 
 void CLKsetAfterCallback(void (*hook)()) {
     std::lock_guard<std::mutex> g(clk.lock);

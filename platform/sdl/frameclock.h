@@ -6,7 +6,9 @@
 
 extern const PlatformTimer CLKtimer;
 
-// Runs on the clock thread after every callback returns (the backend's end-of-tick presentation).
+// Run on the clock thread before every callback starts and after it returns (the backend's
+// end-of-tick presentation and what the next tick must wait for).
+void CLKsetBeforeCallback(void (*hook)());
 void CLKsetAfterCallback(void (*hook)());
 // True on the clock thread while it runs a callback or the after-callback hook.
 bool CLKonClockThread();

@@ -109,9 +109,13 @@ void printStats() {
     uint32_t presents = SDLvideoPresentCount();
     double seconds = ms / 1000.0;
     double presentMs = presents ? static_cast<double>(SDLvideoPresentNs()) / 1e6 / presents : 0.0;
-    std::fprintf(stderr, "yukiwari-stats: seconds=%.2f callbacks=%u drawn=%u presents=%u fps=%.1f present-ms=%.3f\n",
+    uint32_t compared = 0, differed = 0;
+    SDLvideoVerifyCounts(&compared, &differed);
+    std::fprintf(stderr,
+                 "yukiwari-stats: seconds=%.2f callbacks=%u drawn=%u presents=%u fps=%.1f present-ms=%.3f verified=%u "
+                 "differed=%u\n",
                  seconds, CLKcallbackCount(), frameClock.drawnFrames.load(), presents,
-                 seconds > 0 ? frameClock.drawnFrames.load() / seconds : 0.0, presentMs);
+                 seconds > 0 ? frameClock.drawnFrames.load() / seconds : 0.0, presentMs, compared, differed);
 }
 
 // Destroys the window the way a close request does: the shell's quit request, the destruction
@@ -158,8 +162,8 @@ void windowClose(int32_t) {
 }
 
 void afterTick() {
-    SDLvideoFlush();
-    wakeMain();   // events read while presenting sit in Xlib's queue: let the loop look
+    // Events SDL's connection read while presenting sit in its queue, not on the socket: let the loop look.
+    if (SDLvideoFlush()) wakeMain();
     // From the tenth callback on the mouse counts: tests wait for this line before they move it.
     static bool told = false;
     if (!told && frameClock.tickCount >= 10 && std::getenv("YUKIWARI_STATS")) {
@@ -270,6 +274,7 @@ bool startVideo(bool foreign) {
     platformTimer = &CLKtimer;
     shellDefaultProc = defaultProc;
     SDLvideoSetShellHooks(SDLshellHooks{windowClose, postQuit});
+    CLKsetBeforeCallback(SDLvideoBeforeTick);
     CLKsetAfterCallback(afterTick);
     return true;
 }

@@ -1,37 +1,37 @@
-// sdlvideo.cpp - the SDL windowing-and-drawing facility: plain-memory surfaces, display modes through
-// SDL's full-screen mode, copies into the window surface collected per tick, and the prompt.
+// sdlvideo.cpp - the SDL windowing-and-drawing facility: surfaces (shared with the X server where they
+// may be shown 1:1), display modes through SDL's full-screen mode, presentation and the prompt.
 #include "platform/sdl/sdlvideo.h"
 
 #include <SDL.h>
 
 #include <time.h>
 
-#include <algorithm>
-#include <vector>
+#include <cstdlib>
+#include <cstring>
 
 #include "host/settings.h"
 #include "platform/headless/bitmap.h"
-#include "platform/sdl/blit.h"
 #include "platform/sdl/frameclock.h"
+#include "platform/sdl/surfacepresent.h"
+#include "platform/sdl/xpresent.h"
 
 namespace {
-constexpr int kPendingRects = 256;
+// 32-bit surfaces at least this large may be shown 1:1: their memory is shared with the X server.
+constexpr int32_t kSharedWidth = 640, kSharedHeight = 480;
 
 struct VideoState {
     std::mutex lock;
     SDL_Window* window = nullptr;
     bool foreign = false;
-    SDL_Surface* surface = nullptr;     // the window surface, re-fetched after size changes
-    bool nativeFormat = false;          // window surface holds 4-byte pixels in the back buffer's order
-    std::vector<uint32_t> shadow;       // stands in for the window surface in other formats
+    bool x11 = false;                   // presenting on the X11 connection of its own, else through SDL
     int32_t measuredWidth = 0, measuredHeight = 0;
     int32_t logicalWidth = 0, logicalHeight = 0;
     bool held = false, fullScreenMode = false;
-    SDL_Rect pending[kPendingRects];
-    int pendingCount = 0;
     bool presentedThisTick = false;
+    bool stats = false, timing = false;
+    int64_t timerStartNs = 0;
     uint32_t presents = 0;
-    uint64_t presentNs = 0;             // processor time spent copying into the window and putting it on screen
+    uint64_t presentNs = 0;             // processor time spent putting pictures on the screen
     int32_t overrideFullScreen = -1, overrideEnlarged = -1;
     SDLshellHooks hooks{};
 };
@@ -50,85 +50,34 @@ int displayIndex() {
 
 int32_t bitsOf(Uint32 format) { return static_cast<int32_t>(SDL_BYTESPERPIXEL(format)) * 8; }
 
-// Lock held. Fetches the window surface and decides whether copies go straight into it.
-void refreshSurface() {
-    VideoState& v = vs();
-    v.surface = v.window ? SDL_GetWindowSurface(v.window) : nullptr;
-    if (!v.surface) {
-        v.nativeFormat = false;
-        v.shadow.clear();
+// Surface memory: shared with the X server where the window may show the surface 1:1.
+int bitmapCreate(Surface* s, int32_t rowLength) {
+    if (rowLength <= 0 || s->height <= 0) return 0;
+    size_t bytes = static_cast<size_t>(rowLength) * static_cast<size_t>(s->height);
+    if (bytes / static_cast<size_t>(s->height) != static_cast<size_t>(rowLength)) return 0;
+    void* shared = nullptr;
+    {
+        std::lock_guard<std::mutex> g(vs().lock);
+        if (vs().x11) shared = XPallocPixels(*s, bytes, kSharedWidth, kSharedHeight);
+    }
+    if (!shared) return MEMbitmapCreate(s, rowLength);
+    s->pixels = static_cast<uint8_t*>(shared);
+    s->bitmap = s->context = shared;
+    return 1;
+}
+
+void bitmapDestroy(Surface* s) {
+    bool shared;
+    {
+        std::lock_guard<std::mutex> g(vs().lock);
+        shared = XPfreePixels(s->bitmap);
+    }
+    if (!shared) {
+        MEMbitmapDestroy(s);
         return;
     }
-    const SDL_PixelFormat* f = v.surface->format;
-    // A window with an alpha channel (a 32-bit visual) goes through the conversion, which makes it
-    // opaque: the back buffer's fourth byte is picture alpha, not window transparency.
-    v.nativeFormat = f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000u && f->Gmask == 0x0000FF00u && f->Bmask == 0x000000FFu &&
-                     f->Amask == 0;
-    if (v.nativeFormat) v.shadow.clear();
-    else v.shadow.assign(static_cast<size_t>(v.surface->w) * static_cast<size_t>(v.surface->h), 0);
-}
-
-// Lock held. The buffer copies write into, laid out for the logical size.
-bool target(BLTtarget* t) {
-    VideoState& v = vs();
-    if (!v.window || !v.held) return false;
-    if (!v.surface) refreshSurface();
-    if (!v.surface) return false;
-    t->width = v.surface->w;
-    t->height = v.surface->h;
-    if (v.nativeFormat) {
-        t->pixels = static_cast<uint8_t*>(v.surface->pixels);
-        t->pitch = v.surface->pitch;
-    } else {
-        t->pixels = reinterpret_cast<uint8_t*>(v.shadow.data());
-        t->pitch = v.surface->w * 4;
-    }
-    t->logicalWidth = v.logicalWidth > 0 ? v.logicalWidth : t->width;
-    t->logicalHeight = v.logicalHeight > 0 ? v.logicalHeight : t->height;
-    return true;
-}
-
-// Lock held. Converts a written rectangle of the shadow buffer into the window surface.
-void convertShadow(const Rect& r) {
-    VideoState& v = vs();
-    if (v.nativeFormat || !v.surface || v.shadow.empty()) return;
-    const uint8_t* from = reinterpret_cast<const uint8_t*>(v.shadow.data()) +
-                          (static_cast<size_t>(r.y) * static_cast<size_t>(v.surface->w) + static_cast<size_t>(r.x)) * 4;
-    uint8_t* to = static_cast<uint8_t*>(v.surface->pixels) + static_cast<size_t>(r.y) * static_cast<size_t>(v.surface->pitch) +
-                  static_cast<size_t>(r.x) * v.surface->format->BytesPerPixel;
-    SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, from, v.surface->w * 4, v.surface->format->format, to,
-                      v.surface->pitch);
-}
-
-// Lock held. Puts the collected rectangles on the screen.
-void flushLocked() {
-    VideoState& v = vs();
-    if (v.pendingCount == 0) return;
-    if (v.window && v.surface) {
-        if (v.pendingCount > kPendingRects) SDL_UpdateWindowSurface(v.window);
-        else SDL_UpdateWindowSurfaceRects(v.window, v.pending, v.pendingCount);
-    }
-    v.pendingCount = 0;
-}
-
-// Lock held. Records a written rectangle; outside a clock callback it goes to the screen at once.
-void written(const Rect& r) {
-    VideoState& v = vs();
-    if (r.w <= 0 || r.h <= 0) return;
-    convertShadow(r);
-    v.presentedThisTick = true;
-    // Runs come row after row: a run under one of the same span joins it, one put instead of two.
-    if (v.pendingCount > 0 && v.pendingCount <= kPendingRects) {
-        SDL_Rect& last = v.pending[v.pendingCount - 1];
-        if (last.x == r.x && last.w == r.w && last.y + last.h == r.y) {
-            last.h += r.h;
-            if (!CLKonClockThread()) flushLocked();
-            return;
-        }
-    }
-    if (v.pendingCount < kPendingRects) v.pending[v.pendingCount] = SDL_Rect{r.x, r.y, r.w, r.h};
-    ++v.pendingCount;
-    if (!CLKonClockThread()) flushLocked();
+    s->bitmap = s->context = nullptr;
+    s->pixels = s->row0 = nullptr;
 }
 
 void currentMode(DisplayModeInfo* out) {
@@ -205,7 +154,8 @@ int windowAcquire() {
 void windowRelease() {
     std::lock_guard<std::mutex> g(vs().lock);
     vs().held = false;
-    vs().pendingCount = 0;
+    if (vs().x11) XPforgetBack();
+    else SPdropPending();
 }
 
 // Processor time of the calling thread: what presenting costs, without the wait for the server.
@@ -215,29 +165,52 @@ int64_t threadCpuNs() {
     return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-// Adds the time from its making to its end to the presentation total (lock held throughout).
-struct PresentTimer {
-    int64_t start = threadCpuNs();
-    ~PresentTimer() { vs().presentNs += static_cast<uint64_t>(threadCpuNs() - start); }
-};
+// Presentation time, with YUKIWARI_STATS: from a tick's first presentation to the end of its flush
+// (the clock reads are system calls: two a tick), or around one presentation outside ticks.
+void timerStart() {
+    VideoState& v = vs();
+    if (v.stats && !v.timing) {
+        v.timing = true;
+        v.timerStartNs = threadCpuNs();
+    }
+}
+void timerStop() {
+    VideoState& v = vs();
+    if (!v.timing) return;
+    v.presentNs += static_cast<uint64_t>(threadCpuNs() - v.timerStartNs);
+    v.timing = false;
+}
+
+// End of a presentation operation: outside clock callbacks it is on the screen at once.
+void presented() {
+    if (CLKonClockThread()) return;
+    if (vs().x11) XPflush(true);
+    timerStop();
+}
 
 int windowCopy(const Surface* back, Rect r, int32_t wx, int32_t wy) {
-    std::lock_guard<std::mutex> g(vs().lock);
-    PresentTimer timer;
-    BLTtarget t;
-    if (!target(&t)) return 0;
-    written(BLTcopy(t, back, r, wx, wy));
-    return 1;
+    VideoState& v = vs();
+    std::lock_guard<std::mutex> g(v.lock);
+    if (!v.window || !v.held) return 0;
+    timerStart();
+    int done = v.x11 ? XPcopy(back, r, wx, wy, v.logicalWidth, v.logicalHeight)
+                     : SPcopy(back, r, wx, wy, v.logicalWidth, v.logicalHeight);
+    v.presentedThisTick |= done != 0;
+    presented();
+    return done;
 }
 
 // Stretches follow the window: the size measured at start maps onto the window's size now.
 int windowStretch(const Surface* back, int32_t width, int32_t height) {
-    std::lock_guard<std::mutex> g(vs().lock);
-    PresentTimer timer;
-    BLTtarget t;
-    if (!target(&t)) return 0;
-    written(BLTstretch(t, back, width, height));
-    return 1;
+    VideoState& v = vs();
+    std::lock_guard<std::mutex> g(v.lock);
+    if (!v.window || !v.held) return 0;
+    timerStart();
+    int done = v.x11 ? XPstretch(back, width, height, v.logicalWidth, v.logicalHeight)
+                     : SPstretch(back, width, height, v.logicalWidth, v.logicalHeight);
+    v.presentedThisTick |= done != 0;
+    presented();
+    return done;
 }
 
 void windowRaise() {
@@ -250,7 +223,8 @@ void windowShow() {
     if (!vs().window || vs().foreign) return;
     SDL_ShowWindow(vs().window);
     SDL_RaiseWindow(vs().window);
-    refreshSurface();
+    if (vs().x11) XPsizeChanged();
+    else SPsizeChanged();
 }
 
 // The start measures the window right after it has read the settings: the place where settings
@@ -293,7 +267,7 @@ int askRetryCancel(const char* text) {
 }  // namespace
 
 constinit const PlatformVideo SDLvideo = {
-    "sdl", MEMbitmapCreate, MEMbitmapDestroy, MEMfillRect, MEMblockCopy,
+    "sdl", bitmapCreate, bitmapDestroy, MEMfillRect, MEMblockCopy,
     currentMode, enumMode, changeMode, desktopMeasure, paletteRealize, paletteRelease,
     windowAcquire, windowRelease, windowCopy, windowStretch,
     windowRaise, windowShow, windowMeasure, windowClose, postQuit, askRetryCancel,
@@ -302,37 +276,56 @@ constinit const PlatformVideo SDLvideo = {
 std::mutex& SDLvideoLock() { return vs().lock; }
 
 void SDLvideoAttach(SDL_Window* window, bool foreign) {
-    std::lock_guard<std::mutex> g(vs().lock);
-    vs().window = window;
-    vs().foreign = foreign;
-    vs().surface = nullptr;
-    if (foreign) refreshSurface();
+    VideoState& v = vs();
+    std::lock_guard<std::mutex> g(v.lock);
+    v.window = window;
+    v.foreign = foreign;
+    v.stats = std::getenv("YUKIWARI_STATS") != nullptr;
+    // YUKIWARI_PRESENT=sdl keeps to SDL's window surface (tests of that path).
+    const char* present = std::getenv("YUKIWARI_PRESENT");
+    v.x11 = !(present && std::strcmp(present, "sdl") == 0) && XPopen(window);
+    if (v.x11) XPsetVerify(std::getenv("YUKIWARI_VERIFY") != nullptr);
+    SPattach(v.x11 ? nullptr : window);
+    if (foreign && !v.x11) SPsizeChanged();
 }
 
 void SDLvideoDetach() {
-    std::lock_guard<std::mutex> g(vs().lock);
-    vs().window = nullptr;
-    vs().surface = nullptr;
-    vs().held = false;
-    vs().pendingCount = 0;
+    VideoState& v = vs();
+    std::lock_guard<std::mutex> g(v.lock);
+    v.window = nullptr;
+    v.held = false;
+    if (v.x11) XPclose();
+    SPattach(nullptr);
 }
 
 void SDLvideoSizeChanged() {
     std::lock_guard<std::mutex> g(vs().lock);
-    if (vs().window) refreshSurface();
+    if (!vs().window) return;
+    if (vs().x11) XPsizeChanged();
+    else SPsizeChanged();
 }
 
 void SDLvideoExposed() {
     std::lock_guard<std::mutex> g(vs().lock);
-    if (vs().window && vs().surface) SDL_UpdateWindowSurface(vs().window);
+    if (!vs().window) return;
+    if (vs().x11) XPexposed();
+    else SPexposed();
 }
 
-void SDLvideoFlush() {
+bool SDLvideoFlush() {
+    VideoState& v = vs();
+    std::lock_guard<std::mutex> g(v.lock);
+    if (v.x11) XPflush(false);
+    else SPflush();
+    timerStop();
+    if (v.presentedThisTick) ++v.presents;
+    v.presentedThisTick = false;
+    return !v.x11;
+}
+
+void SDLvideoBeforeTick() {
     std::lock_guard<std::mutex> g(vs().lock);
-    PresentTimer timer;
-    flushLocked();
-    if (vs().presentedThisTick) ++vs().presents;
-    vs().presentedThisTick = false;
+    if (vs().x11) XPbeforeWrite();
 }
 
 void SDLvideoSetOverrides(int32_t fullScreen, int32_t enlarged) {
@@ -350,4 +343,10 @@ uint32_t SDLvideoPresentCount() {
 uint64_t SDLvideoPresentNs() {
     std::lock_guard<std::mutex> g(vs().lock);
     return vs().presentNs;
+}
+
+void SDLvideoVerifyCounts(uint32_t* compared, uint32_t* differed) {
+    std::lock_guard<std::mutex> g(vs().lock);
+    *compared = *differed = 0;
+    if (vs().x11) XPverifyCounts(compared, differed);
 }

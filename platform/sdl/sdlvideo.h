@@ -18,8 +18,11 @@ void SDLvideoDetach();
 // Main thread, on size changes and exposures. Both take the lock.
 void SDLvideoSizeChanged();
 void SDLvideoExposed();
-// End of a clock callback: puts the rectangles written during the tick on the screen.
-void SDLvideoFlush();
+// Start of a clock callback: the server has finished reading what the last tick put.
+void SDLvideoBeforeTick();
+// End of a clock callback: puts what the tick presented on the screen. True when that went through
+// SDL's own connection (events it read wait in SDL's queue).
+bool SDLvideoFlush();
 
 // Full screen and enlarged display given on the command line, -1 to keep the settings file's.
 void SDLvideoSetOverrides(int32_t fullScreen, int32_t enlarged);
@@ -34,3 +37,5 @@ void SDLvideoSetShellHooks(const SDLshellHooks& hooks);
 // Ticks that presented something, and the time presentation took, for YUKIWARI_STATS.
 uint32_t SDLvideoPresentCount();
 uint64_t SDLvideoPresentNs();
+// With YUKIWARI_VERIFY: whole-buffer presentations compared with the screen, and those that differed.
+void SDLvideoVerifyCounts(uint32_t* compared, uint32_t* differed);

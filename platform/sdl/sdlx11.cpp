@@ -77,6 +77,8 @@ bool X11isDestroyed(const SDL_Event& event, uint64_t xid) {
 
 bool X11sawErrorOn(uint64_t xid) { return xid != 0 && lastErrorResource.load() == xid; }
 
+void X11noteError(uint64_t resource) { lastErrorResource.store(resource); }
+
 int X11connectionFd(SDL_Window* window) {
     Display* d = sdlDisplay(window);
     return d ? ConnectionNumber(d) : -1;

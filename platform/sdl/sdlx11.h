@@ -19,6 +19,8 @@ void X11watchForeign(SDL_Window* window, uint64_t xid);
 bool X11isDestroyed(const SDL_Event& event, uint64_t xid);
 // An X error named xid (a drawing into a window that is gone).
 bool X11sawErrorOn(uint64_t xid);
+// An error that arrived on another connection (the presentation's), recorded the same way.
+void X11noteError(uint64_t resource);
 // File descriptor of SDL's X connection, -1 when unknown.
 int X11connectionFd(SDL_Window* window);
 

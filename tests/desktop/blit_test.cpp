@@ -64,6 +64,17 @@ TEST(Blit, CopiesStayInsideTheWindow) {
     EXPECT_EQ(written.h, 400);
     EXPECT_EQ(win.at(0, 0), back.at(20, 40));
     EXPECT_EQ(BLTcopy(win.t, &back.s, Rect{0, 0, 40, 40}, 600, 0).w, 0);
+    // The clip alone, as the straight puts use it: the source part and where it lands.
+    Rect src{};
+    int32_t lx = -1, ly = -1;
+    ASSERT_TRUE(BLTclipCopy(win.t, &back.s, Rect{0, 0, 640, 480}, -20, -40, &src, &lx, &ly));
+    EXPECT_EQ(src.x, 20);
+    EXPECT_EQ(src.y, 40);
+    EXPECT_EQ(src.w, 600);
+    EXPECT_EQ(src.h, 400);
+    EXPECT_EQ(lx, 0);
+    EXPECT_EQ(ly, 0);
+    EXPECT_FALSE(BLTclipCopy(win.t, &back.s, Rect{0, 0, 40, 40}, 600, 0, &src, &lx, &ly));
 }
 
 TEST(Blit, FastPathsMatchTheirTwins) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -113,4 +114,30 @@ TEST(FrameClock, CalendarIsUtc) {
     EXPECT_LE(t.month, 12u);
     EXPECT_LE(t.dayOfWeek, 6u);
     EXPECT_LT(t.milliseconds, 1000u);
+}
+
+namespace {
+std::vector<char> order;
+void beforeHook() { order.push_back('b'); }
+void afterHook() { order.push_back('a'); }
+void orderedTick() {
+    order.push_back('c');
+    if (++calls < limit) CLKtimer.armOneShot(1, orderedTick);
+}
+}  // namespace
+
+TEST(FrameClock, HooksSurroundEveryCallback) {
+    // Before: the server's answer to the last tick, awaited before the next one writes its memory.
+    CLKresetForTest();
+    CLKsetBeforeCallback(beforeHook);
+    CLKsetAfterCallback(afterHook);
+    order.clear();
+    calls = 0;
+    limit = 5;
+    CLKtimer.armOneShot(1, orderedTick);
+    waitFor(limit, 1000);
+    CLKtimer.shutdown();
+    CLKsetBeforeCallback(nullptr);
+    CLKsetAfterCallback(nullptr);
+    EXPECT_EQ(std::string(order.begin(), order.end()), "bcabcabcabcabca");
 }

@@ -28,4 +28,13 @@ for end in key TERM INT; do
     check "[$end] ... with exit status 0" test "${status:-x}" = 0
     check "[$end] ... and the display is back at 1366x768" test "$("$XHELPER" mode)" = 1366x768
 done
+
+# In the switched mode the window is 640x480: what reaches the screen is the back buffer itself.
+YUKIWARI_STATS=1 YUKIWARI_VERIFY=1 start --settings "$ini" /s
+sleep 3
+kill -TERM "$pid"
+finished "$pid" 5
+line=$(grep 'yukiwari-stats: seconds' "$TMP/err.last" | tail -1)
+check "the screen shows the back buffer in the switched mode" \
+    bash -c '[[ "$1" =~ verified=([0-9]+)\ differed=0 ]] && [ "${BASH_REMATCH[1]}" -ge 3 ]' _ "$line"
 finish

@@ -1,0 +1,167 @@
+// presentdiff.cpp - presenting by change into a window image: source rows are compared in 16-pixel
+// chunks with what was last rendered, and only the changed spans are re-rendered through the
+// mapping's cached column and row maps.
+#include "platform/sdl/presentdiff.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+const uint32_t* srcRow(const Surface* s, int32_t y) {
+    return reinterpret_cast<const uint32_t*>(s->row0 + static_cast<intptr_t>(y) * s->stride);
+}
+
+bool usable(const BLTtarget& d, const Surface* s) {
+    return d.pixels && d.width > 0 && d.height > 0 && d.logicalWidth > 0 && d.logicalHeight > 0 && s && s->row0 &&
+           s->depth == 32 && s->width > 0 && s->height > 0;
+}
+
+// Lays the state out for `src` and this mapping; a different mapping forgets what was shown and
+// builds its maps.
+void prepare(PDstate* st, const BLTtarget& d, const Surface* src, int64_t kind, int32_t a, int32_t b) {
+    const int64_t key[9] = {kind, a, b, reinterpret_cast<intptr_t>(d.pixels), d.pitch,
+                            (int64_t{d.width} << 32) | static_cast<uint32_t>(d.height),
+                            (int64_t{d.logicalWidth} << 32) | static_cast<uint32_t>(d.logicalHeight), src->width, src->height};
+    if (st->width != src->width || st->height != src->height) {
+        st->width = src->width, st->height = src->height;
+        st->chunks = (src->width + PD_CHUNK - 1) / PD_CHUNK;
+        st->shown.assign(static_cast<size_t>(st->width) * static_cast<size_t>(st->height), 0);
+        st->known.assign(static_cast<size_t>(st->chunks) * static_cast<size_t>(st->height), 0);
+    } else if (std::equal(key, key + 9, st->key)) {
+        return;
+    }
+    PDforget(st);
+    std::copy(key, key + 9, st->key);
+    if (kind == 1) BLTcopyMaps(d, src->width, src->height, a, b, &st->xmap, &st->ymap);
+    else BLTstretchMaps(d, src->width, src->height, a, b, &st->xmap, &st->ymap);
+    // Inverse maps: the first real column (row) showing source column (row) i or one after it. The
+    // maps only rise, so the real pixels showing [a, b) are [first[a], first[b]).
+    auto invert = [](const std::vector<int32_t>& map, int32_t size, std::vector<int32_t>* first) {
+        first->resize(static_cast<size_t>(size) + 1);
+        for (int32_t i = 0; i <= size; ++i)
+            (*first)[static_cast<size_t>(i)] = static_cast<int32_t>(std::lower_bound(map.begin(), map.end(), i) - map.begin());
+    };
+    invert(st->xmap, src->width, &st->xfirst);
+    invert(st->ymap, src->height, &st->yfirst);
+}
+
+// The source columns (or rows) some real pixel shows.
+void shownRange(const std::vector<int32_t>& map, int32_t* lo, int32_t* hi) {
+    auto first = std::lower_bound(map.begin(), map.end(), 0);
+    auto end = std::lower_bound(map.begin(), map.end(), INT32_MAX);
+    *lo = first < end ? *first : 0;
+    *hi = first < end ? end[-1] + 1 : 0;
+}
+
+int render(PDstate* st, const BLTtarget& d, const Surface* src, Rect part, std::vector<Rect>* out) {
+    const int32_t x0 = st->xfirst[static_cast<size_t>(part.x)], x1 = st->xfirst[static_cast<size_t>(part.x + part.w)];
+    const int32_t y0 = st->yfirst[static_cast<size_t>(part.y)], y1 = st->yfirst[static_cast<size_t>(part.y + part.h)];
+    if (x0 >= x1 || y0 >= y1) return 0;
+    Rect real{x0, y0, x1 - x0, y1 - y0};
+    BLTmapFill(d, src, real, st->xmap.data() + x0, st->ymap.data() + y0);
+    out->push_back(real);
+    return 1;
+}
+
+// Whether n pixels are equal: one pass over whole chunks in 16-byte vectors, no early exit (a chunk
+// costs what its first vector does).
+using Quad = uint32_t __attribute__((vector_size(16)));
+inline Quad load(const uint32_t* p) {
+    Quad q;
+    std::memcpy(&q, p, sizeof q);
+    return q;
+}
+static_assert(PD_CHUNK == 16, "a whole chunk is four vectors");
+inline bool same(const uint32_t* a, const uint32_t* b, int32_t n) {
+    if (n == PD_CHUNK) {
+        Quad d = (load(a) ^ load(b)) | (load(a + 4) ^ load(b + 4)) | (load(a + 8) ^ load(b + 8)) | (load(a + 12) ^ load(b + 12));
+        return (d[0] | d[1] | d[2] | d[3]) == 0;
+    }
+    uint32_t diff = 0;
+    for (int32_t i = 0; i < n; ++i) diff |= a[i] ^ b[i];
+    return diff == 0;
+}
+
+// Walks the source rectangle s (inside the source) row by row. A row's changed spans are its runs of
+// chunks that differ from what was shown (or were never shown); the shown copy takes them over. A span
+// that continues one of the row above, with the same columns, grows that rectangle; the others are
+// rendered when they end.
+int changedParts(PDstate* st, const BLTtarget& d, const Surface* src, Rect s, std::vector<Rect>* out) {
+    if (s.w <= 0 || s.h <= 0) return 0;
+    int added = 0;
+    std::vector<Rect>& open = st->open;
+    std::vector<Rect>& next = st->next;
+    open.clear();
+    const int32_t c0 = s.x / PD_CHUNK, c1 = (s.x + s.w - 1) / PD_CHUNK;
+    for (int32_t y = s.y; y < s.y + s.h; ++y) {
+        const uint32_t* from = srcRow(src, y);
+        uint32_t* shown = st->shown.data() + static_cast<size_t>(y) * static_cast<size_t>(st->width);
+        uint8_t* known = st->known.data() + static_cast<size_t>(y) * static_cast<size_t>(st->chunks);
+        next.clear();
+        size_t o = 0;   // open rectangles are in column order, and so are a row's spans
+        auto span = [&](int32_t a, int32_t b) {
+            std::memcpy(shown + a, from + a, static_cast<size_t>(b - a) * 4);
+            // A chunk is known once all of it is in the shown copy; chunks cut by the rectangle's edge
+            // keep what they were.
+            for (int32_t c = (a + PD_CHUNK - 1) / PD_CHUNK; c * PD_CHUNK < b && (c * PD_CHUNK + PD_CHUNK <= b || b == st->width); ++c)
+                known[c] = 1;
+            while (o < open.size() && open[o].x < a) added += render(st, d, src, open[o++], out);
+            if (o < open.size() && open[o].x == a && open[o].w == b - a) {
+                ++open[o].h;
+                next.push_back(open[o++]);
+            } else {
+                next.push_back(Rect{a, y, b - a, 1});
+            }
+        };
+        int32_t a = -1, b = -1;
+        for (int32_t c = c0; c <= c1; ++c) {
+            const int32_t x0 = std::max(c * PD_CHUNK, s.x), x1 = std::min(c * PD_CHUNK + PD_CHUNK, s.x + s.w);
+            if (known[c] && same(from + x0, shown + x0, x1 - x0)) {
+                if (a >= 0) span(a, b);
+                a = -1;
+                continue;
+            }
+            if (a < 0) a = x0;
+            b = x1;
+        }
+        if (a >= 0) span(a, b);
+        while (o < open.size()) added += render(st, d, src, open[o++], out);
+        open.swap(next);
+    }
+    for (const Rect& r : open) added += render(st, d, src, r, out);
+    return added;
+}
+// Renders the source rectangle s whole, without comparing: nothing is known afterwards.
+int wholePart(PDstate* st, const BLTtarget& d, const Surface* src, Rect s, std::vector<Rect>* out) {
+    PDforget(st);
+    return s.w > 0 && s.h > 0 ? render(st, d, src, s, out) : 0;
+}
+}  // namespace
+
+void PDforget(PDstate* st) { std::fill(st->known.begin(), st->known.end(), 0); }
+
+int PDcopy(PDstate* st, const BLTtarget& d, const Surface* src, Rect r, int32_t wx, int32_t wy, std::vector<Rect>* out,
+           bool byChange) {
+    if (!usable(d, src)) return 0;
+    const int64_t dx = int64_t{wx} - r.x, dy = int64_t{wy} - r.y;
+    if (dx < INT32_MIN || dx > INT32_MAX || dy < INT32_MIN || dy > INT32_MAX) return 0;
+    prepare(st, d, src, 1, static_cast<int32_t>(dx), static_cast<int32_t>(dy));
+    int32_t sx0, sx1, sy0, sy1;
+    shownRange(st->xmap, &sx0, &sx1);
+    shownRange(st->ymap, &sy0, &sy1);
+    const int32_t x0 = static_cast<int32_t>(std::max<int64_t>(r.x, sx0)), y0 = static_cast<int32_t>(std::max<int64_t>(r.y, sy0));
+    const int32_t x1 = static_cast<int32_t>(std::min<int64_t>(int64_t{r.x} + r.w, sx1));
+    const int32_t y1 = static_cast<int32_t>(std::min<int64_t>(int64_t{r.y} + r.h, sy1));
+    const Rect s{x0, y0, x1 - x0, y1 - y0};
+    return byChange ? changedParts(st, d, src, s, out) : wholePart(st, d, src, s, out);
+}
+
+int PDstretch(PDstate* st, const BLTtarget& d, const Surface* src, int32_t w, int32_t h, std::vector<Rect>* out, bool byChange) {
+    if (!usable(d, src) || w <= 0 || h <= 0) return 0;
+    prepare(st, d, src, 2, w, h);
+    int32_t sx0, sx1, sy0, sy1;
+    shownRange(st->xmap, &sx0, &sx1);
+    shownRange(st->ymap, &sy0, &sy1);
+    const Rect s{sx0, sy0, sx1 - sx0, sy1 - sy0};
+    return byChange ? changedParts(st, d, src, s, out) : wholePart(st, d, src, s, out);
+}

@@ -1,0 +1,33 @@
+// presentdiff.h - presenting by change into a window image: the back buffer as last shown is kept, and
+// a copy or stretch re-renders only the window pixels whose source pixels differ from it.
+#pragma once
+#include <cstdint>
+#include <vector>
+#include "platform/sdl/blit.h"
+
+// What the window image shows, per source pixel: the source as last rendered, and per 16-pixel chunk
+// of each source row whether that copy is valid for the current mapping. Any change of the mapping
+// (kind, placement, stretch size, image geometry, source size) forgets everything.
+struct PDstate {
+    std::vector<uint32_t> shown;    // top row first, width x height
+    std::vector<uint8_t> known;     // per chunk
+    int32_t width = 0, height = 0, chunks = 0;
+    int64_t key[9] = {};
+    std::vector<int32_t> xmap, ymap;   // the mapping's real columns and rows to source ones
+    std::vector<int32_t> xfirst, yfirst;   // and back: the first real column and row of each source one
+    std::vector<Rect> open, next;      // changed source rectangles still growing downwards
+};
+
+inline constexpr int32_t PD_CHUNK = 16;
+
+// The image no longer shows what the state says (it was rebuilt, or drawn by other means).
+void PDforget(PDstate* st);
+
+// BLTcopy and BLTstretch through the mapping's cached maps: the image ends up exactly as the plain call
+// leaves it, and `out` receives the image rectangles written (putting them on the screen is enough to
+// show the result). By change, only pixels whose source differs from what was shown are rendered;
+// otherwise everything is, as one rectangle. Return how many rectangles were added.
+int PDcopy(PDstate* st, const BLTtarget& image, const Surface* src, Rect r, int32_t wx, int32_t wy, std::vector<Rect>* out,
+           bool byChange = true);
+int PDstretch(PDstate* st, const BLTtarget& image, const Surface* src, int32_t w, int32_t h, std::vector<Rect>* out,
+              bool byChange = true);

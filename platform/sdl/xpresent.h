@@ -1,0 +1,43 @@
+// xpresent.h - presentation on an XCB connection of its own. Large 32-bit surfaces live in shared
+// memory that the server reads itself: 1:1 copies go to the window row by row straight from the back
+// buffer; scaled forms render by change into a shared window image. Each tick ends by asking the
+// server for a sync, and the next one collects the answer before it writes that memory again.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include "engine/graphics/surface.h"
+
+struct SDL_Window;
+
+// Every call below with SDLvideoLock held.
+
+// Opens the presentation for the window; false when it cannot be drawn this way (not X11, another
+// visual than 24-bit true colour, no shared memory): the caller then presents through SDL.
+bool XPopen(SDL_Window* window);
+void XPclose();
+
+// Pixel memory for a surface: shared memory while the presentation is open and the surface is one
+// the window may show 1:1 (32 bits, at least minWidth x minHeight); nullptr otherwise. Zeroed.
+void* XPallocPixels(const Surface& s, size_t bytes, int32_t minWidth, int32_t minHeight);
+// Frees memory XPallocPixels gave (also after XPclose); false for memory that is not its own.
+bool XPfreePixels(void* pixels);
+
+// The window's size changed (or may have): measured again, the window image follows, all repainted.
+void XPsizeChanged();
+// The window lost its contents: everything is put again at the next flush.
+void XPexposed();
+// The display was released: the back buffer seen last is not to be read any more.
+void XPforgetBack();
+
+// BLTcopy and BLTstretch onto the window, the logical size as given. Return 0 when nothing could be drawn.
+int XPcopy(const Surface* back, Rect r, int32_t wx, int32_t wy, int32_t logicalWidth, int32_t logicalHeight);
+int XPstretch(const Surface* back, int32_t width, int32_t height, int32_t logicalWidth, int32_t logicalHeight);
+// End of a presentation: a pending repaint, then a sync: asked for, or also waited for with `wait`.
+void XPflush(bool wait);
+// Before the back buffer or the window image is written again: waits for the last sync's answer.
+void XPbeforeWrite();
+
+// Tests: reads the window back after a flush and compares it with the plain rendering of the last
+// whole-buffer presentation. Counts frames compared and frames that differed.
+void XPsetVerify(bool on);
+void XPverifyCounts(uint32_t* compared, uint32_t* differed);

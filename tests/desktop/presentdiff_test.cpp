@@ -1,0 +1,189 @@
+// presentdiff_test.cpp - presenting by change against the plain per-pixel twins: after every call the
+// image equals the plain rendering, and a screen that only receives the reported rectangles does too.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "platform/sdl/presentdiff.h"
+
+namespace {
+struct Back {
+    std::vector<uint32_t> pixels;
+    Surface s{};
+    Back(int32_t w, int32_t h, uint32_t seed) : pixels(static_cast<size_t>(w) * static_cast<size_t>(h)) {
+        std::mt19937 rng(seed);
+        for (auto& p : pixels) p = rng();
+        s.width = w, s.height = h, s.depth = 32;
+        s.pixels = reinterpret_cast<uint8_t*>(pixels.data());
+        s.stride = -w * 4;   // bottom-up, as the engine lays surfaces out
+        s.row0 = s.pixels + static_cast<size_t>(h - 1) * static_cast<size_t>(w) * 4;
+    }
+    uint32_t& at(int32_t x, int32_t y) { return reinterpret_cast<uint32_t*>(s.row0 + y * s.stride)[x]; }
+};
+
+struct Image {
+    std::vector<uint32_t> pixels;
+    BLTtarget t{};
+    Image(int32_t w, int32_t h, int32_t lw, int32_t lh) : pixels(static_cast<size_t>(w) * static_cast<size_t>(h), 0) {
+        t = BLTtarget{reinterpret_cast<uint8_t*>(pixels.data()), w * 4, w, h, lw, lh};
+    }
+};
+
+// The engine's kinds of change: a few sprites' worth of pixels, a whole-screen fade, single pixels
+// (at the rows' ends too), nothing at all.
+void change(Back& b, std::mt19937& rng) {
+    switch (rng() % 6) {
+    case 0:
+        break;
+    case 1:
+        for (auto& p : b.pixels) p += 0x010101;
+        break;
+    case 2:
+        for (int n = 0; n < 4; ++n) {
+            const int32_t xs[] = {0, b.s.width - 1, static_cast<int32_t>(rng() % static_cast<uint32_t>(b.s.width))};
+            b.at(xs[rng() % 3], static_cast<int32_t>(rng() % static_cast<uint32_t>(b.s.height))) ^= 0x10;
+        }
+        break;
+    default:
+        for (int n = 1 + static_cast<int>(rng() % 4); n > 0; --n) {
+            int32_t w = 1 + static_cast<int32_t>(rng() % 90), h = 1 + static_cast<int32_t>(rng() % 90);
+            int32_t x = static_cast<int32_t>(rng() % static_cast<uint32_t>(b.s.width - w + 1));
+            int32_t y = static_cast<int32_t>(rng() % static_cast<uint32_t>(b.s.height - h + 1));
+            uint32_t v = rng();
+            for (int32_t j = y; j < y + h; ++j)
+                for (int32_t i = x; i < x + w; ++i)
+                    if (rng() % 3) b.at(i, j) = v;
+        }
+    }
+}
+
+void putRects(const Image& from, Image& screen, const std::vector<Rect>& rects) {
+    for (const Rect& r : rects) {
+        ASSERT_GE(r.x, 0);
+        ASSERT_GE(r.y, 0);
+        ASSERT_LE(r.x + r.w, from.t.width);
+        ASSERT_LE(r.y + r.h, from.t.height);
+        for (int32_t y = r.y; y < r.y + r.h; ++y)
+            for (int32_t x = r.x; x < r.x + r.w; ++x) {
+                size_t i = static_cast<size_t>(y) * static_cast<size_t>(from.t.width) + static_cast<size_t>(x);
+                screen.pixels[i] = from.pixels[i];
+            }
+    }
+}
+
+struct Geometry {
+    int32_t w, h, lw, lh;
+    bool stretch;
+    int32_t a, b;   // copy: logical place of the buffer's corner; stretch: its size
+};
+const Geometry geometries[] = {
+    {1366, 768, 1366, 768, false, 363, 144},   // windowed, 1:1, centred
+    {1366, 768, 640, 480, false, 0, 0},        // full screen where the mode stayed: scaled copies
+    {600, 400, 600, 400, false, -20, -40},     // a desktop smaller than the buffer
+    {1366, 768, 1366, 768, true, 1366, 768},   // enlarged
+    {320, 240, 320, 240, true, 320, 240},      // preview
+    {500, 300, 320, 240, true, 320, 240},      // preview that grew
+    {200, 150, 320, 240, true, 320, 240},      // preview that shrank
+    {641, 479, 640, 480, true, 700, 400},
+};
+
+// One presentation the way the engine makes them: the whole buffer, or runs of tiles, or (from
+// transitions) any rectangle; stretches always take the whole buffer.
+void present(PDstate& st, const Geometry& g, Back& back, Image& image, Image& ref, std::vector<Rect>& rects, std::mt19937& rng) {
+    rects.clear();
+    const bool byChange = rng() % 4 != 0;   // now and then whole, as for a small window
+    if (g.stretch) {
+        PDstretch(&st, image.t, &back.s, g.a, g.b, &rects, byChange);
+        BLTstretchReference(ref.t, &back.s, g.a, g.b);
+        return;
+    }
+    Rect r{0, 0, 640, 480};
+    if (rng() % 3 == 0) r = Rect{40 * static_cast<int32_t>(rng() % 16), 40 * static_cast<int32_t>(rng() % 12), 40 * (1 + static_cast<int32_t>(rng() % 8)), 40};
+    else if (rng() % 3 == 0) r = Rect{static_cast<int32_t>(rng() % 700) - 30, static_cast<int32_t>(rng() % 500) - 10, 1 + static_cast<int32_t>(rng() % 300), 1 + static_cast<int32_t>(rng() % 200)};
+    PDcopy(&st, image.t, &back.s, r, g.a + r.x, g.b + r.y, &rects, byChange);
+    BLTcopyReference(ref.t, &back.s, r, g.a + r.x, g.b + r.y);
+}
+}  // namespace
+
+TEST(PresentDiff, MatchesThePlainRenderingFrameAfterFrame) {
+    for (const Geometry& g : geometries) {
+        std::mt19937 rng(static_cast<uint32_t>(g.w * 31 + g.lw + g.a));
+        Back back(640, 480, 11);
+        Image image(g.w, g.h, g.lw, g.lh), ref(g.w, g.h, g.lw, g.lh), screen(g.w, g.h, g.lw, g.lh);
+        PDstate st;
+        std::vector<Rect> rects;
+        for (int frame = 0; frame < 30; ++frame) {
+            change(back, rng);
+            present(st, g, back, image, ref, rects, rng);
+            ASSERT_EQ(image.pixels, ref.pixels) << g.w << "x" << g.h << " frame " << frame;
+            putRects(image, screen, rects);
+            ASSERT_EQ(screen.pixels, ref.pixels) << g.w << "x" << g.h << " frame " << frame;
+        }
+    }
+}
+
+TEST(PresentDiff, PutsOnlyWhatChanged) {
+    Back back(640, 480, 12);
+    Image image(1366, 768, 1366, 768);
+    PDstate st;
+    std::vector<Rect> rects;
+    PDstretch(&st, image.t, &back.s, 1366, 768, &rects);
+    ASSERT_FALSE(rects.empty());   // the first time everything
+    rects.clear();
+    PDstretch(&st, image.t, &back.s, 1366, 768, &rects);
+    EXPECT_TRUE(rects.empty());
+    back.at(100, 200) ^= 1;
+    PDstretch(&st, image.t, &back.s, 1366, 768, &rects);
+    ASSERT_EQ(rects.size(), 1u);
+    // One chunk of one source row: at most 2 real rows (768 / 480 rounded up), and the chunk's columns.
+    EXPECT_LE(rects[0].w, PD_CHUNK * 1366 / 640 + 2);
+    EXPECT_LE(rects[0].h, 2);
+    rects.clear();
+    // Two changes apart in one row are two rectangles, not the row between them.
+    back.at(10, 300) ^= 1;
+    back.at(600, 300) ^= 1;
+    PDstretch(&st, image.t, &back.s, 1366, 768, &rects);
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_LE(rects[0].w + rects[1].w, 2 * (PD_CHUNK * 1366 / 640 + 2));
+}
+
+TEST(PresentDiff, AnotherMappingOrAForgottenImageRendersEverythingAgain) {
+    Back back(640, 480, 13);
+    Image image(1366, 768, 1366, 768), ref(1366, 768, 1366, 768);
+    PDstate st;
+    std::vector<Rect> rects;
+    PDcopy(&st, image.t, &back.s, Rect{0, 0, 640, 480}, 363, 144, &rects);
+    // The image was cleared behind the state's back, then told.
+    std::fill(image.pixels.begin(), image.pixels.end(), 0);
+    PDforget(&st);
+    rects.clear();
+    PDcopy(&st, image.t, &back.s, Rect{0, 0, 640, 480}, 363, 144, &rects);
+    BLTcopyReference(ref.t, &back.s, Rect{0, 0, 640, 480}, 363, 144);
+    EXPECT_EQ(image.pixels, ref.pixels);
+    // After forgetting, a rectangle that ends inside a chunk leaves the rest of the chunk unknown.
+    std::fill(image.pixels.begin(), image.pixels.end(), 0);
+    PDforget(&st);
+    PDcopy(&st, image.t, &back.s, Rect{0, 0, 50, 40}, 363, 144, &rects);
+    PDcopy(&st, image.t, &back.s, Rect{0, 0, 640, 480}, 363, 144, &rects);
+    EXPECT_EQ(image.pixels, ref.pixels);
+    // Unchanged pixels in another place are pixels the window never showed there.
+    rects.clear();
+    PDcopy(&st, image.t, &back.s, Rect{0, 0, 640, 480}, 0, 0, &rects);
+    BLTcopyReference(ref.t, &back.s, Rect{0, 0, 640, 480}, 0, 0);
+    EXPECT_EQ(image.pixels, ref.pixels);
+    ASSERT_FALSE(rects.empty());
+}
+
+TEST(PresentDiff, NothingWithoutAUsableBuffer) {
+    Back back(640, 480, 14);
+    Image image(100, 100, 100, 100);
+    PDstate st;
+    std::vector<Rect> rects;
+    back.s.depth = 24;
+    EXPECT_EQ(PDstretch(&st, image.t, &back.s, 100, 100, &rects), 0);
+    back.s.depth = 32;
+    EXPECT_EQ(PDstretch(&st, image.t, &back.s, 0, 100, &rects), 0);
+    EXPECT_EQ(PDcopy(&st, image.t, &back.s, Rect{0, 0, 40, 40}, 100, 0, &rects), 0);   // lands outside
+    EXPECT_TRUE(rects.empty());
+}
