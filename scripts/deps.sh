@@ -3,6 +3,7 @@
 # Usage: scripts/deps.sh build|test
 set -euo pipefail
 want=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev libpng-dev libcairo2-dev libsdl2-dev
+      libxcb1-dev libxcb-shm0-dev
       libgtk-3-dev fonts-ipafont-gothic)
 if [[ "${1:-build}" == test ]]; then
   want+=(xvfb xauth xdotool x11-utils imagemagick openbox xserver-xorg-video-dummy clang libclang-rt-14-dev

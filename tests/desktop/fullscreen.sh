@@ -7,7 +7,7 @@ ini=$TMP/Yukiwari.ini
 settings "$ini" 100300
 check "the desktop starts at 1366x768" test "$("$XHELPER" mode)" = 1366x768
 
-for end in key TERM INT; do
+for end in key TERM INT HUP; do
     start --settings "$ini" /s
     switched() {
         local i

@@ -55,6 +55,16 @@ check "/l draws into the window as well" covered 160x120+40+600 19200
 kill "$host"
 check "... and ends with its host window" finished "$pid" 6
 
+for sig in INT HUP; do
+    host 200x150+700+400
+    start --settings "$ini" --window-id "$hex"
+    check "[$sig] --window-id draws into the window" covered 200x150+700+400 30000
+    kill -"$sig" "$pid"
+    check "[$sig] ... and ends on SIG$sig with 0" finished "$pid" 3
+    check "[$sig] ... exit status 0" test "${status:-x}" = 0
+    kill "$host"
+done
+
 start --settings "$ini" /p 12345
 check "/p with no such window fails" finished "$pid" 5
 check "... with exit status 255 (-1)" test "${status:-x}" = 255
