@@ -1,6 +1,7 @@
-// gcp_expand_fast.cpp - the byte code decoder that moves whole 16-byte blocks: over-long copies
-// where the output has room behind them, short distances and patterns spread by byte shuffles, and
-// the exact step for every command it does not take (the last bytes, corrupt or unusual commands).
+// gcp_expand_fast.cpp - the byte code decoders that move whole blocks (16 bytes with SSSE3, 32 with
+// AVX2): over-long copies where the output has room behind them, short distances and patterns
+// spread by byte shuffles, and the exact step for every command they do not take (the first and
+// last bytes, corrupt or unusual commands).
 #include <cstdlib>
 #include <cstring>
 
@@ -24,8 +25,12 @@
 // A distance of 16 or more reads only final bytes, and spread[16] keeps the block as it is. A fill
 // is the pattern of its value byte alone: spread[1].
 //
-// Only these functions are built for SSSE3 (by their target attribute, so no inline function that
-// other files share is emitted with it); GCPexpandBytes takes them only on CPUs that have it.
+// With AVX2 one 32-byte block does what the two 16-byte ones do: its two lanes are the source's
+// first 16 bytes twice for a period of up to 16 (then spread and carry, one per lane), else the
+// source's 32 bytes as they are.
+//
+// Only these functions are built for SSSE3 and AVX2 (by their target attribute, so no inline
+// function that other files share is emitted with them); they are taken only on CPUs that have it.
 namespace {
 struct ShuffleTables {
     uint8_t spread[17][16];
@@ -88,6 +93,35 @@ constexpr CommandTable makeCommands() {
     return t;
 }
 constexpr CommandTable COMMANDS = makeCommands();
+
+// The same for 32-byte blocks: per period class, the lane order (for a period of up to 16 both lanes
+// are the source's first 16 bytes) and a byte shuffle per lane (spread, then carry); the class of
+// each reach. A distance of exactly 16 takes its period's class: the source's second 16 bytes are
+// this command's own first ones, not yet written.
+struct WideClass {
+    uint32_t lanes[8];
+    uint8_t shuffle[32];
+};
+struct WideTable {
+    WideClass cls[18];   // 1 to 16: periods; 17: as it is
+    uint16_t classAt[REACHES];
+};
+constexpr WideTable makeWide() {
+    WideTable t{};
+    for (uint32_t p = 1; p <= 17; ++p) {
+        for (uint32_t i = 0; i < 8; ++i) t.cls[p].lanes[i] = p <= 16 ? i % 4 : i;
+        for (uint32_t i = 0; i < 16; ++i) {
+            t.cls[p].shuffle[i] = uint8_t(p <= 16 ? i % p : i);
+            t.cls[p].shuffle[16 + i] = uint8_t(p <= 16 ? (16 + i) % p : i);
+        }
+    }
+    for (uint32_t r = 0; r < REACHES; ++r) {
+        const uint32_t p = r >= FILL_REACH ? 1 : r >= 1 && r <= 16 ? r : 17;
+        t.classAt[r] = uint16_t(p * sizeof(WideClass));
+    }
+    return t;
+}
+alignas(32) constexpr WideTable WIDE = makeWide();
 
 // A short command reads at most 33 bytes (the control byte and a 32-byte block) and writes at most
 // 32; the fast loop takes commands while both fit. A longer pattern or fill is taken when its exact
@@ -195,7 +229,42 @@ struct Cursor {
     return Cursor{in, out};
 }
 
-[[gnu::target("ssse3")]] GcpBlock expandSsse3(const uint8_t* container, uint32_t length) {
+// blockCommands with one 32-byte block per short command.
+[[gnu::target("avx2"), gnu::noinline]] Cursor blockCommandsWide(Cursor at, uintptr_t inStop, uintptr_t outStop) {
+    const uint8_t* in = at.in;
+    uint8_t* out = at.out;
+    while (reinterpret_cast<uintptr_t>(in) <= inStop && reinterpret_cast<uintptr_t>(out) <= outStop) {
+        const uint32_t c = in[0];
+        const uint32_t len = COMMANDS.len[c];
+        if (!len) {
+            Cursor next{in, out};
+            if (!otherCommand(next, reinterpret_cast<const uint8_t*>(inStop + SHORT_READ),
+                              reinterpret_cast<uint8_t*>(outStop + SHORT_WRITE)))
+                break;
+            in = next.in;
+            out = next.out;
+            continue;
+        }
+        // Which command comes next cannot be predicted: the source is chosen by a mask.
+        const uint32_t reach = COMMANDS.reachBase[c] + in[1];
+        const uintptr_t inSrc = reinterpret_cast<uintptr_t>(in + 1);
+        const uintptr_t outSrc = reinterpret_cast<uintptr_t>(out) - reach;
+        const uint8_t* src = reinterpret_cast<const uint8_t*>(inSrc + ((outSrc - inSrc) & COMMANDS.fromOutput[c]));
+        const uint8_t* cls = reinterpret_cast<const uint8_t*>(&WIDE) + WIDE.classAt[reach];
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+        const __m256i lanes = _mm256_permutevar8x32_epi32(v, _mm256_load_si256(reinterpret_cast<const __m256i*>(cls)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                            _mm256_shuffle_epi8(lanes, _mm256_load_si256(reinterpret_cast<const __m256i*>(cls + 32))));
+        // The next control byte is what the loop waits for: c + 2 bytes on after a literal run
+        // (c < 32), 2 after the others (c >= 128).
+        in = nextCommand(in, c);
+        out += len;
+    }
+    return Cursor{in, out};
+}
+
+using BlockLoop = Cursor (*)(Cursor, uintptr_t, uintptr_t);
+[[gnu::target("ssse3")]] GcpBlock expandBlocks(const uint8_t* container, uint32_t length, BlockLoop blockLoop) {
     GcpExpander x{};
     if (!GCPexpanderStart(x, container, length, false)) {
         std::free(x.out);
@@ -211,7 +280,7 @@ struct Cursor {
         const uintptr_t outStop = reinterpret_cast<uintptr_t>(base) + x.n - SHORT_WRITE;
         Cursor at{container + x.pos, base + x.written};
         for (;;) {
-            at = blockCommands(at, inStop, outStop);
+            at = blockLoop(at, inStop, outStop);
             if (reinterpret_cast<uintptr_t>(at.in) > inStop || reinterpret_cast<uintptr_t>(at.out) > outStop) break;
             // Not taken here (a pattern longer than a block, a command running past n or past
             // the container): the exact step does it, or fails it.
@@ -234,18 +303,39 @@ struct Cursor {
     return GcpBlock{x.out, uint32_t(x.n)};
 }
 
-bool cpuHasSsse3() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("ssse3");
-}
 }  // namespace
 
+bool GCPbytesPathAvailable(GcpBytesPath path) {
+    __builtin_cpu_init();
+    switch (path) {
+    case GcpBytesPath::Exact: return true;
+    case GcpBytesPath::Blocks16: return __builtin_cpu_supports("ssse3");
+    case GcpBytesPath::Blocks32: return __builtin_cpu_supports("avx2");   // also checks that the OS saves the wide registers
+    }
+    return false;
+}
+
+GcpBlock GCPexpandBytesOn(GcpBytesPath path, const uint8_t* container, uint32_t length) {
+    if (!GCPbytesPathAvailable(path)) return {};
+    switch (path) {
+    case GcpBytesPath::Blocks16: return expandBlocks(container, length, blockCommands);
+    case GcpBytesPath::Blocks32: return expandBlocks(container, length, blockCommandsWide);
+    default: return GCPexpandBytesExact(container, length);
+    }
+}
+
 GcpBlock GCPexpandBytes(const uint8_t* container, uint32_t length) {
-    return cpuHasSsse3() ? expandSsse3(container, length) : GCPexpandBytesExact(container, length);
+    for (const GcpBytesPath path : {GcpBytesPath::Blocks32, GcpBytesPath::Blocks16})
+        if (GCPbytesPathAvailable(path)) return GCPexpandBytesOn(path, container, length);
+    return GCPexpandBytesExact(container, length);
 }
 
 #else
 
+bool GCPbytesPathAvailable(GcpBytesPath path) { return path == GcpBytesPath::Exact; }
+GcpBlock GCPexpandBytesOn(GcpBytesPath path, const uint8_t* container, uint32_t length) {
+    return path == GcpBytesPath::Exact ? GCPexpandBytesExact(container, length) : GcpBlock{};
+}
 GcpBlock GCPexpandBytes(const uint8_t* container, uint32_t length) { return GCPexpandBytesExact(container, length); }
 
 #endif
