@@ -35,6 +35,7 @@ namespace {
 struct ShuffleTables {
     uint8_t spread[17][16];
     uint8_t carry[17][16];
+    uint8_t carry2[17][16];   // two blocks on: byte i takes byte (32 + i) mod d
 };
 constexpr ShuffleTables makeTables() {
     ShuffleTables t{};
@@ -42,6 +43,7 @@ constexpr ShuffleTables makeTables() {
         for (int i = 0; i < 16; ++i) {
             t.spread[d][i] = uint8_t(i % d);
             t.carry[d][i] = uint8_t((16 + i) % d);
+            t.carry2[d][i] = uint8_t((32 + i) % d);
         }
     }
     return t;
@@ -125,8 +127,8 @@ alignas(32) constexpr WideTable WIDE = makeWide();
 
 // A short command reads at most 33 bytes (the control byte and a 32-byte block) and writes at most
 // 32; the fast loop takes commands while both fit. A longer pattern or fill is taken when its exact
-// output ends at or before n: its first four blocks are stored whatever its length, and the last
-// block of a longer one ends at most 15 bytes past its end, both inside the spare bytes.
+// output ends at or before n: its first 64 bytes are stored whatever its length, and the last
+// block of a longer one ends at most 31 bytes past its end, both inside the spare bytes.
 constexpr uint32_t SHORT_READ = 33, SHORT_WRITE = 32;
 static_assert(GCP_SPARE >= 64 - SHORT_WRITE, "the first four blocks of a pattern or fill reach 32 bytes past n");
 // No back-reference reaches further than this, so none needs a check once this much is written.
@@ -229,6 +231,43 @@ struct Cursor {
     return Cursor{in, out};
 }
 
+// otherCommand in 32-byte blocks.
+[[gnu::target("avx2")]] inline bool otherCommandWide(Cursor& at, const uint8_t* inEnd, const uint8_t* outEnd) {
+    const uint8_t* in = at.in;
+    uint8_t* out = at.out;
+    const uint32_t c = in[0];
+    const size_t room = size_t(outEnd - out);
+    if ((c >> 6) == 1) {   // repeated pattern
+        const uint32_t plen = (c & 0x3F) + 2;
+        const size_t count = size_t(plen) * (in[1] + 1u);
+        if (plen > 16 || count > room) return false;
+        const __m128i first = shuffle(load16(in + 2), TABLES.spread[plen]);
+        __m256i v = _mm256_inserti128_si256(_mm256_castsi128_si256(first), shuffle(first, TABLES.carry[plen]), 1);
+        const __m256i carry2 = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(TABLES.carry2[plen])));
+        for (size_t k = 0; k < 64; k += 32) {   // most patterns end inside these
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), v);
+            v = _mm256_shuffle_epi8(v, carry2);
+        }
+        for (size_t k = 64; k < count; k += 32) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), v);
+            v = _mm256_shuffle_epi8(v, carry2);
+        }
+        at = Cursor{in + 2 + plen, out + count};
+        return true;
+    }
+    if (c & 0x80) {   // fill
+        const uint32_t wide = (c >> 5) & 1;
+        const size_t count = (c & 0x1F) + 2 + (wide ? size_t(in[1]) << 5 : 0);
+        if (count > room) return false;
+        const __m256i v = _mm256_set1_epi8(static_cast<char>(in[1 + wide]));
+        for (size_t k = 0; k < 64; k += 32) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), v);
+        for (size_t k = 64; k < count; k += 32) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), v);
+        at = Cursor{in + 2 + wide, out + count};
+        return true;
+    }
+    return otherCommand(at, inEnd, outEnd);   // a long literal run
+}
+
 // blockCommands with one 32-byte block per short command.
 [[gnu::target("avx2"), gnu::noinline]] Cursor blockCommandsWide(Cursor at, uintptr_t inStop, uintptr_t outStop) {
     const uint8_t* in = at.in;
@@ -238,7 +277,7 @@ struct Cursor {
         const uint32_t len = COMMANDS.len[c];
         if (!len) {
             Cursor next{in, out};
-            if (!otherCommand(next, reinterpret_cast<const uint8_t*>(inStop + SHORT_READ),
+            if (!otherCommandWide(next, reinterpret_cast<const uint8_t*>(inStop + SHORT_READ),
                               reinterpret_cast<uint8_t*>(outStop + SHORT_WRITE)))
                 break;
             in = next.in;
