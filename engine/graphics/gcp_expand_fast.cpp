@@ -210,7 +210,7 @@ struct Cursor {
             continue;
         }
         // Which command comes next cannot be predicted: the source is chosen by a mask.
-        const uint32_t reach = COMMANDS.reachBase[c] + in[1];
+        const uintptr_t reach = uintptr_t(COMMANDS.reachBase[c]) + in[1];
         const uintptr_t inSrc = reinterpret_cast<uintptr_t>(in + 1);
         const uintptr_t outSrc = reinterpret_cast<uintptr_t>(out) - reach;
         const uint8_t* src = reinterpret_cast<const uint8_t*>(inSrc + ((outSrc - inSrc) & COMMANDS.fromOutput[c]));
@@ -285,7 +285,7 @@ struct Cursor {
             continue;
         }
         // Which command comes next cannot be predicted: the source is chosen by a mask.
-        const uint32_t reach = COMMANDS.reachBase[c] + in[1];
+        const uintptr_t reach = uintptr_t(COMMANDS.reachBase[c]) + in[1];
         const uintptr_t inSrc = reinterpret_cast<uintptr_t>(in + 1);
         const uintptr_t outSrc = reinterpret_cast<uintptr_t>(out) - reach;
         const uint8_t* src = reinterpret_cast<const uint8_t*>(inSrc + ((outSrc - inSrc) & COMMANDS.fromOutput[c]));
