@@ -49,7 +49,6 @@ constexpr ShuffleTables makeTables() {
     return t;
 }
 alignas(16) constexpr ShuffleTables TABLES = makeTables();
-constexpr uint32_t CARRY = sizeof(TABLES.spread);   // from a spread mask to its carry mask
 
 [[gnu::target("ssse3")]] inline __m128i load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 [[gnu::target("ssse3")]] inline void store16(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
