@@ -12,7 +12,7 @@
 
 // Why blocks: the show's pictures average 12 output bytes per command, so an exact-length copy per
 // command, chosen by a branch on the command type that the CPU mispredicts, costs more than the
-// bytes. Here literal runs of up to 32 bytes, back-references and fills of up to 32 bytes, 90 % of
+// bytes. Here literal runs of up to 32 bytes, back-references and fills of up to 16 bytes, 90 % of
 // the commands, share one branch-free path: one source (the input or the output behind), one
 // length, one or two 16-byte blocks stored whatever the length. The bytes a block writes past its
 // command's end are garbage that the following commands overwrite; what is left after the last
@@ -129,13 +129,13 @@ alignas(32) constexpr WideTable WIDE = makeWide();
 // output ends at or before n: its first 64 bytes are stored whatever its length, and the last
 // block of a longer one ends at most 31 bytes past its end, both inside the spare bytes.
 constexpr uint32_t SHORT_READ = 33, SHORT_WRITE = 32;
-static_assert(GCP_SPARE >= 64 - SHORT_WRITE, "the first four blocks of a pattern or fill reach 32 bytes past n");
+static_assert(GCP_SPARE >= 64 - SHORT_WRITE, "the first 64 bytes of a pattern or fill reach 32 bytes past n");
 // No back-reference reaches further than this, so none needs a check once this much is written.
 constexpr uint64_t FAR_REACH = 1024;
 
-// The next control byte: c + 2 bytes on when c >= 0 (c < 32 here), else 2. A conditional move, as
-// the compiler would otherwise branch on which command it was, which cannot be predicted; and in
-// + 2 is ready before c is, so only one addition and the move wait for c.
+// The next control byte: c + 2 bytes on when c < 128 (a literal run, c < 32), else 2. A
+// conditional move, as the compiler would otherwise branch on which command it was, which cannot
+// be predicted; and in + 2 is ready before c is, so only one addition and the move wait for c.
 [[gnu::target("ssse3")]] inline const uint8_t* nextCommand(const uint8_t* in, uint32_t c) {
     const uintptr_t afterTwo = reinterpret_cast<uintptr_t>(in) + 2;
     uintptr_t next = afterTwo + c;

@@ -248,8 +248,8 @@ void alphaSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t s
         uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
         fetchAhead(sp + aheadOf(y, h, srcStride));
         const __m128i s0 = load4(sp), s1 = load4(sp + 16);
-        // Groups come in runs: the soft blend is tried first after a soft group (any picture with
-        // smooth alpha), else all clear (nothing to do) and all opaque (a copy) first (sprites).
+        // All clear (nothing to do), all opaque (a copy), none either (the soft blend): the order
+        // sprites want, whose groups are mostly clear or opaque.
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_or_si128(s0, s1), keepMask), zero)) == 0xFFFF) return;
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_and_si128(s0, s1), keepMask), keepMask)) == 0xFFFF) {
             store4(dp, s0);
