@@ -225,14 +225,11 @@ void alphaSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t s
     // ((255 - a) | 256 << 16 is a ^ 0x010000FF).
     auto blendSoft = [&](__m128i s, uint8_t* dp) {
         const __m128i a = _mm_srli_epi32(s, 24);
-        const __m128i sBR = bothLanes(a);
+        // Alpha in both lanes from the green-alpha lanes by a word shuffle: the loop uses the
+        // shuffle unit for nothing else.
+        const __m128i sBR = _mm_shufflehi_epi16(_mm_shufflelo_epi16(laneGA(s), 0xF5), 0xF5);
         const PixelWeights m{sBR, _mm_xor_si128(sBR, set32(0x00FF00FFu)), a, _mm_xor_si128(a, set32(0x010000FFu))};
         store4(dp, blendPixels(s, load4(dp), m));
-    };
-    // All ones in a pixel whose alpha is 0 or 255: those are the alphas that a + 1 (mod 256) takes
-    // below 2.
-    auto ends = [&](__m128i s) {
-        return _mm_cmpeq_epi32(_mm_and_si128(_mm_add_epi8(s, set32(0x01000000u)), set32(0xFE000000u)), zero);
     };
     auto quad = [&](int32_t y, int32_t x) {
         const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
@@ -249,14 +246,19 @@ void alphaSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t s
         fetchAhead(sp + aheadOf(y, h, srcStride));
         const __m128i s0 = load4(sp), s1 = load4(sp + 16);
         // All clear (nothing to do), all opaque (a copy), none either (the soft blend): the order
-        // sprites want, whose groups are mostly clear or opaque.
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_or_si128(s0, s1), keepMask), zero)) == 0xFFFF) return;
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_and_si128(s0, s1), keepMask), keepMask)) == 0xFFFF) {
+        // sprites want, whose groups are mostly clear or opaque. The byte-wise largest and
+        // smallest of the two vectors hold, in each alpha byte, the larger and the smaller alpha
+        // of a pixel pair (bits 3, 7, 11, 15 of a byte mask are the alpha bytes').
+        const __m128i most = _mm_max_epu8(s0, s1);
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(most, zero)) & 0x8888) == 0x8888) return;
+        const __m128i least = _mm_min_epu8(s0, s1);
+        const __m128i ones = _mm_cmpeq_epi8(zero, zero);
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(least, ones)) & 0x8888) == 0x8888) {
             store4(dp, s0);
             store4(dp + 16, s1);
             return;
         }
-        if (_mm_movemask_epi8(_mm_or_si128(ends(s0), ends(s1))) == 0) {
+        if ((_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(least, zero), _mm_cmpeq_epi8(most, ones))) & 0x8888) == 0) {
             blendSoft(s0, dp);
             blendSoft(s1, dp + 16);
             return;
