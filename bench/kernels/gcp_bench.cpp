@@ -56,6 +56,25 @@ void BM_DecodeBackgroundWords(benchmark::State& s) { decode(s, false, GCP_FLAG_W
 void BM_DecodeSpriteBytes(benchmark::State& s) { decode(s, true, GCP_FLAG_BYTES); }
 void BM_DecodeSpriteWords(benchmark::State& s) { decode(s, true, GCP_FLAG_WORDS); }
 
+// Each byte code decoder on the unscrambled sprite container: the exact one and the block ones.
+void decodeOn(benchmark::State& state, GcpBytesPath path) {
+    if (!GCPbytesPathAvailable(path)) return state.SkipWithError("not on this CPU");
+    const std::vector<uint8_t> block = picture(true);
+    std::vector<uint8_t> container = GCPpack(block.data(), uint32_t(block.size()), GCP_FLAG_BYTES);
+    const uint32_t length = uint32_t(container.size());
+    container.resize((length + 3) & ~3u);
+    GCPunscramble(container.data(), length);
+    for (auto _ : state) {
+        GcpBlock b = GCPexpandBytesOn(path, container.data(), length);
+        benchmark::DoNotOptimize(b.data);
+        GCPfree(b);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(block.size()));
+}
+void BM_DecodeSpriteExact(benchmark::State& s) { decodeOn(s, GcpBytesPath::Exact); }
+void BM_DecodeSpriteBlocks16(benchmark::State& s) { decodeOn(s, GcpBytesPath::Blocks16); }
+void BM_DecodeSpriteBlocks32(benchmark::State& s) { decodeOn(s, GcpBytesPath::Blocks32); }
+
 // The decoded block's size copied by memcpy into a fresh allocation, as the decoder's output is.
 void BM_MemcpySameBytes(benchmark::State& state) {
     const std::vector<uint8_t> block = picture(true);
@@ -79,5 +98,8 @@ BENCHMARK(BM_DecodeBackgroundBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeBackgroundWords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeSpriteBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeSpriteWords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeSpriteExact)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeSpriteBlocks16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeSpriteBlocks32)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpySameBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PackSprite)->Unit(benchmark::kMillisecond);

@@ -37,6 +37,12 @@ GcpBlock GCPexpandBytes(const uint8_t* container, uint32_t length);
 // The byte code command by command, as the rule reads: the reference that GCPexpandBytes, which
 // copies whole blocks where the output has room, matches byte for byte, spare bytes included.
 GcpBlock GCPexpandBytesExact(const uint8_t* container, uint32_t length);
+// The byte code decoders one by one, for tests and benchmarks: the exact one, 16-byte blocks (CPUs
+// with SSSE3) and 32-byte blocks (AVX2). GCPexpandBytes takes the widest this CPU runs. An
+// unavailable one returns data = nullptr.
+enum class GcpBytesPath : uint8_t { Exact, Blocks16, Blocks32 };
+bool GCPbytesPathAvailable(GcpBytesPath path);
+GcpBlock GCPexpandBytesOn(GcpBytesPath path, const uint8_t* container, uint32_t length);
 GcpBlock GCPexpandWords(const uint8_t* container, uint32_t length);
 
 // Encoder: a scrambled container holding `block`, coded with whichever of byte code, word code

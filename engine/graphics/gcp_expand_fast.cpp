@@ -1,6 +1,7 @@
-// gcp_expand_fast.cpp - the byte code decoder that moves whole 16-byte blocks: over-long copies
-// where the output has room behind them, short distances and patterns spread by byte shuffles, and
-// the exact step for every command it does not take (the last bytes, corrupt or unusual commands).
+// gcp_expand_fast.cpp - the byte code decoders that move whole blocks (16 bytes with SSSE3, 32 with
+// AVX2): over-long copies where the output has room behind them, short distances and patterns
+// spread by byte shuffles, and the exact step for every command they do not take (the first and
+// last bytes, corrupt or unusual commands).
 #include <cstdlib>
 #include <cstring>
 
@@ -11,7 +12,7 @@
 
 // Why blocks: the show's pictures average 12 output bytes per command, so an exact-length copy per
 // command, chosen by a branch on the command type that the CPU mispredicts, costs more than the
-// bytes. Here literal runs of up to 32 bytes, back-references and fills of up to 32 bytes, 90 % of
+// bytes. Here literal runs of up to 32 bytes, back-references and fills of up to 16 bytes, 90 % of
 // the commands, share one branch-free path: one source (the input or the output behind), one
 // length, one or two 16-byte blocks stored whatever the length. The bytes a block writes past its
 // command's end are garbage that the following commands overwrite; what is left after the last
@@ -24,12 +25,17 @@
 // A distance of 16 or more reads only final bytes, and spread[16] keeps the block as it is. A fill
 // is the pattern of its value byte alone: spread[1].
 //
-// Only these functions are built for SSSE3 (by their target attribute, so no inline function that
-// other files share is emitted with it); GCPexpandBytes takes them only on CPUs that have it.
+// With AVX2 one 32-byte block does what the two 16-byte ones do: its two lanes are the source's
+// first 16 bytes twice for a period of up to 16 (then spread and carry, one per lane), else the
+// source's 32 bytes as they are.
+//
+// Only these functions are built for SSSE3 and AVX2 (by their target attribute, so no inline
+// function that other files share is emitted with them); they are taken only on CPUs that have it.
 namespace {
 struct ShuffleTables {
     uint8_t spread[17][16];
     uint8_t carry[17][16];
+    uint8_t carry2[17][16];   // two blocks on: byte i takes byte (32 + i) mod d
 };
 constexpr ShuffleTables makeTables() {
     ShuffleTables t{};
@@ -37,6 +43,7 @@ constexpr ShuffleTables makeTables() {
         for (int i = 0; i < 16; ++i) {
             t.spread[d][i] = uint8_t(i % d);
             t.carry[d][i] = uint8_t((16 + i) % d);
+            t.carry2[d][i] = uint8_t((32 + i) % d);
         }
     }
     return t;
@@ -88,18 +95,47 @@ constexpr CommandTable makeCommands() {
 }
 constexpr CommandTable COMMANDS = makeCommands();
 
+// The same for 32-byte blocks: per period class, the lane order (for a period of up to 16 both lanes
+// are the source's first 16 bytes) and a byte shuffle per lane (spread, then carry); the class of
+// each reach. A distance of exactly 16 takes its period's class: the source's second 16 bytes are
+// this command's own first ones, not yet written.
+struct WideClass {
+    uint32_t lanes[8];
+    uint8_t shuffle[32];
+};
+struct WideTable {
+    WideClass cls[18];   // 1 to 16: periods; 17: as it is
+    uint16_t classAt[REACHES];
+};
+constexpr WideTable makeWide() {
+    WideTable t{};
+    for (uint32_t p = 1; p <= 17; ++p) {
+        for (uint32_t i = 0; i < 8; ++i) t.cls[p].lanes[i] = p <= 16 ? i % 4 : i;
+        for (uint32_t i = 0; i < 16; ++i) {
+            t.cls[p].shuffle[i] = uint8_t(p <= 16 ? i % p : i);
+            t.cls[p].shuffle[16 + i] = uint8_t(p <= 16 ? (16 + i) % p : i);
+        }
+    }
+    for (uint32_t r = 0; r < REACHES; ++r) {
+        const uint32_t p = r >= FILL_REACH ? 1 : r >= 1 && r <= 16 ? r : 17;
+        t.classAt[r] = uint16_t(p * sizeof(WideClass));
+    }
+    return t;
+}
+alignas(32) constexpr WideTable WIDE = makeWide();
+
 // A short command reads at most 33 bytes (the control byte and a 32-byte block) and writes at most
 // 32; the fast loop takes commands while both fit. A longer pattern or fill is taken when its exact
-// output ends at or before n: its first four blocks are stored whatever its length, and the last
-// block of a longer one ends at most 15 bytes past its end, both inside the spare bytes.
+// output ends at or before n: its first 64 bytes are stored whatever its length, and the last
+// block of a longer one ends at most 31 bytes past its end, both inside the spare bytes.
 constexpr uint32_t SHORT_READ = 33, SHORT_WRITE = 32;
-static_assert(GCP_SPARE >= 64 - SHORT_WRITE, "the first four blocks of a pattern or fill reach 32 bytes past n");
+static_assert(GCP_SPARE >= 64 - SHORT_WRITE, "the first 64 bytes of a pattern or fill reach 32 bytes past n");
 // No back-reference reaches further than this, so none needs a check once this much is written.
 constexpr uint64_t FAR_REACH = 1024;
 
-// The next control byte: c + 2 bytes on when c >= 0 (c < 32 here), else 2. A conditional move, as
-// the compiler would otherwise branch on which command it was, which cannot be predicted; and in
-// + 2 is ready before c is, so only one addition and the move wait for c.
+// The next control byte: c + 2 bytes on when c < 128 (a literal run, c < 32), else 2. A
+// conditional move, as the compiler would otherwise branch on which command it was, which cannot
+// be predicted; and in + 2 is ready before c is, so only one addition and the move wait for c.
 [[gnu::target("ssse3")]] inline const uint8_t* nextCommand(const uint8_t* in, uint32_t c) {
     const uintptr_t afterTwo = reinterpret_cast<uintptr_t>(in) + 2;
     uintptr_t next = afterTwo + c;
@@ -173,7 +209,7 @@ struct Cursor {
             continue;
         }
         // Which command comes next cannot be predicted: the source is chosen by a mask.
-        const uint32_t reach = COMMANDS.reachBase[c] + in[1];
+        const uintptr_t reach = uintptr_t(COMMANDS.reachBase[c]) + in[1];
         const uintptr_t inSrc = reinterpret_cast<uintptr_t>(in + 1);
         const uintptr_t outSrc = reinterpret_cast<uintptr_t>(out) - reach;
         const uint8_t* src = reinterpret_cast<const uint8_t*>(inSrc + ((outSrc - inSrc) & COMMANDS.fromOutput[c]));
@@ -194,7 +230,79 @@ struct Cursor {
     return Cursor{in, out};
 }
 
-[[gnu::target("ssse3")]] GcpBlock expandSsse3(const uint8_t* container, uint32_t length) {
+// otherCommand in 32-byte blocks.
+[[gnu::target("avx2")]] inline bool otherCommandWide(Cursor& at, const uint8_t* inEnd, const uint8_t* outEnd) {
+    const uint8_t* in = at.in;
+    uint8_t* out = at.out;
+    const uint32_t c = in[0];
+    const size_t room = size_t(outEnd - out);
+    if ((c >> 6) == 1) {   // repeated pattern
+        const uint32_t plen = (c & 0x3F) + 2;
+        const size_t count = size_t(plen) * (in[1] + 1u);
+        if (plen > 16 || count > room) return false;
+        const __m128i first = shuffle(load16(in + 2), TABLES.spread[plen]);
+        __m256i v = _mm256_inserti128_si256(_mm256_castsi128_si256(first), shuffle(first, TABLES.carry[plen]), 1);
+        const __m256i carry2 = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(TABLES.carry2[plen])));
+        for (size_t k = 0; k < 64; k += 32) {   // most patterns end inside these
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), v);
+            v = _mm256_shuffle_epi8(v, carry2);
+        }
+        for (size_t k = 64; k < count; k += 32) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), v);
+            v = _mm256_shuffle_epi8(v, carry2);
+        }
+        at = Cursor{in + 2 + plen, out + count};
+        return true;
+    }
+    if (c & 0x80) {   // fill
+        const uint32_t wide = (c >> 5) & 1;
+        const size_t count = (c & 0x1F) + 2 + (wide ? size_t(in[1]) << 5 : 0);
+        if (count > room) return false;
+        const __m256i v = _mm256_set1_epi8(static_cast<char>(in[1 + wide]));
+        for (size_t k = 0; k < 64; k += 32) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), v);
+        for (size_t k = 64; k < count; k += 32) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), v);
+        at = Cursor{in + 2 + wide, out + count};
+        return true;
+    }
+    return otherCommand(at, inEnd, outEnd);   // a long literal run
+}
+
+// blockCommands with one 32-byte block per short command.
+[[gnu::target("avx2"), gnu::noinline]] Cursor blockCommandsWide(Cursor at, uintptr_t inStop, uintptr_t outStop) {
+    const uint8_t* in = at.in;
+    uint8_t* out = at.out;
+    while (reinterpret_cast<uintptr_t>(in) <= inStop && reinterpret_cast<uintptr_t>(out) <= outStop) {
+        const uint32_t c = in[0];
+        const uint32_t len = COMMANDS.len[c];
+        if (!len) {
+            Cursor next{in, out};
+            if (!otherCommandWide(next, reinterpret_cast<const uint8_t*>(inStop + SHORT_READ),
+                              reinterpret_cast<uint8_t*>(outStop + SHORT_WRITE)))
+                break;
+            in = next.in;
+            out = next.out;
+            continue;
+        }
+        // Which command comes next cannot be predicted: the source is chosen by a mask.
+        const uintptr_t reach = uintptr_t(COMMANDS.reachBase[c]) + in[1];
+        const uintptr_t inSrc = reinterpret_cast<uintptr_t>(in + 1);
+        const uintptr_t outSrc = reinterpret_cast<uintptr_t>(out) - reach;
+        const uint8_t* src = reinterpret_cast<const uint8_t*>(inSrc + ((outSrc - inSrc) & COMMANDS.fromOutput[c]));
+        const uint8_t* cls = reinterpret_cast<const uint8_t*>(&WIDE) + WIDE.classAt[reach];
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+        const __m256i lanes = _mm256_permutevar8x32_epi32(v, _mm256_load_si256(reinterpret_cast<const __m256i*>(cls)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                            _mm256_shuffle_epi8(lanes, _mm256_load_si256(reinterpret_cast<const __m256i*>(cls + 32))));
+        // The next control byte is what the loop waits for: c + 2 bytes on after a literal run
+        // (c < 32), 2 after the others (c >= 128).
+        in = nextCommand(in, c);
+        out += len;
+    }
+    return Cursor{in, out};
+}
+
+using BlockLoop = Cursor (*)(Cursor, uintptr_t, uintptr_t);
+[[gnu::target("ssse3")]] GcpBlock expandBlocks(const uint8_t* container, uint32_t length, BlockLoop blockLoop) {
     GcpExpander x{};
     if (!GCPexpanderStart(x, container, length, false)) {
         std::free(x.out);
@@ -210,7 +318,7 @@ struct Cursor {
         const uintptr_t outStop = reinterpret_cast<uintptr_t>(base) + x.n - SHORT_WRITE;
         Cursor at{container + x.pos, base + x.written};
         for (;;) {
-            at = blockCommands(at, inStop, outStop);
+            at = blockLoop(at, inStop, outStop);
             if (reinterpret_cast<uintptr_t>(at.in) > inStop || reinterpret_cast<uintptr_t>(at.out) > outStop) break;
             // Not taken here (a pattern longer than a block, a command running past n or past
             // the container): the exact step does it, or fails it.
@@ -233,18 +341,39 @@ struct Cursor {
     return GcpBlock{x.out, uint32_t(x.n)};
 }
 
-bool cpuHasSsse3() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("ssse3");
-}
 }  // namespace
 
+bool GCPbytesPathAvailable(GcpBytesPath path) {
+    __builtin_cpu_init();
+    switch (path) {
+    case GcpBytesPath::Exact: return true;
+    case GcpBytesPath::Blocks16: return __builtin_cpu_supports("ssse3");
+    case GcpBytesPath::Blocks32: return __builtin_cpu_supports("avx2");   // also checks that the OS saves the wide registers
+    }
+    return false;
+}
+
+GcpBlock GCPexpandBytesOn(GcpBytesPath path, const uint8_t* container, uint32_t length) {
+    if (!GCPbytesPathAvailable(path)) return {};
+    switch (path) {
+    case GcpBytesPath::Blocks16: return expandBlocks(container, length, blockCommands);
+    case GcpBytesPath::Blocks32: return expandBlocks(container, length, blockCommandsWide);
+    default: return GCPexpandBytesExact(container, length);
+    }
+}
+
 GcpBlock GCPexpandBytes(const uint8_t* container, uint32_t length) {
-    return cpuHasSsse3() ? expandSsse3(container, length) : GCPexpandBytesExact(container, length);
+    for (const GcpBytesPath path : {GcpBytesPath::Blocks32, GcpBytesPath::Blocks16})
+        if (GCPbytesPathAvailable(path)) return GCPexpandBytesOn(path, container, length);
+    return GCPexpandBytesExact(container, length);
 }
 
 #else
 
+bool GCPbytesPathAvailable(GcpBytesPath path) { return path == GcpBytesPath::Exact; }
+GcpBlock GCPexpandBytesOn(GcpBytesPath path, const uint8_t* container, uint32_t length) {
+    return path == GcpBytesPath::Exact ? GCPexpandBytesExact(container, length) : GcpBlock{};
+}
 GcpBlock GCPexpandBytes(const uint8_t* container, uint32_t length) { return GCPexpandBytesExact(container, length); }
 
 #endif

@@ -4,38 +4,46 @@
 #if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
 #include <emmintrin.h>
 
-// Blends work on 16-bit lanes, one colour byte per lane. For weights inside 0..256 every true sum
-// of the rule fits in 16 bits, so the lane arithmetic gives the rule's result exactly. Rows are done
-// in groups of four pixels; the last w mod 4 pixels of every row go through the plain rule. Weights
-// the lanes cannot hold go to the plain rule whole.
+// Blends work on 16-bit lanes, one colour byte per lane, without byte shuffles (SSE2 has one
+// shuffle unit, and unpacking four pixels into lanes and packing them back took nine of its
+// operations per group): a pixel 0xAARRGGBB is split into blue and red (p & 0x00FF00FF) and green
+// and alpha (p >> 8 in each 16-bit lane), each byte in the low half of its lane. A blend is x a +
+// y b per lane, two multiplies and an add; for weights with a + b <= 256 every true sum is below
+// 65536, so the lane arithmetic gives the rule's result exactly. The blue-red sums are shifted
+// back down, the green-alpha sums keep their high bytes, which lie where green and alpha belong;
+// the alpha lane's weights take the destination's alpha through unchanged (0 and 256). Rows are
+// done in groups of four pixels; the last w mod 4 pixels of every row go through the plain rule.
+// Weights the lanes cannot hold go to the plain rule whole.
 namespace {
 inline __m128i load4(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline void store4(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+inline __m128i set32(uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
 
 // Per bit: m ? a : b.
 inline __m128i pick(__m128i m, __m128i a, __m128i b) { return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b)); }
 
-inline __m128i low16(__m128i v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
-inline __m128i high16(__m128i v) { return _mm_unpackhi_epi8(v, _mm_setzero_si128()); }
-
-// (x a + y (256 - a)) >> 8 per lane for x, y <= 255 and a <= 256, as (256 y + (x - y) a) >> 8: the
-// true sum lies in 0..65280, so its 16-bit remainder is the sum itself.
-inline __m128i mix256(__m128i x, __m128i y, __m128i a) {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_slli_epi16(y, 8), _mm_mullo_epi16(_mm_sub_epi16(x, y), a)), 8);
+inline __m128i laneBR(__m128i p) { return _mm_and_si128(p, set32(0x00FF00FFu)); }
+inline __m128i laneGA(__m128i p) { return _mm_srli_epi16(p, 8); }
+// x a + y b per lane.
+inline __m128i weigh(__m128i x, __m128i a, __m128i y, __m128i b) {
+    return _mm_add_epi16(_mm_mullo_epi16(x, a), _mm_mullo_epi16(y, b));
 }
-// (x a + y (255 - a)) >> 8 per lane for a <= 255, as (256 y - y + (x - y) a) >> 8; sum in 0..65025.
-inline __m128i mix255(__m128i x, __m128i y, __m128i a) {
-    const __m128i y255 = _mm_sub_epi16(_mm_slli_epi16(y, 8), y);
-    return _mm_srli_epi16(_mm_add_epi16(y255, _mm_mullo_epi16(_mm_sub_epi16(x, y), a)), 8);
+// The pixels of the sums over 256.
+inline __m128i join(__m128i sumBR, __m128i sumGA) {
+    return _mm_or_si128(_mm_srli_epi16(sumBR, 8), _mm_and_si128(sumGA, set32(0xFF00FF00u)));
 }
+// A per-pixel weight (at most 256, in the low lane of each pixel) in both lanes.
+inline __m128i bothLanes(__m128i w) { return _mm_or_si128(w, _mm_slli_epi32(w, 16)); }
 
-// Each pixel's alpha byte repeated over its four 16-bit lanes.
-inline __m128i spreadAlpha(__m128i px16) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, 0xFF), 0xFF); }
-
-// The weight a in the three colour lanes of both pixels, 0 in the alpha lanes.
-inline __m128i colourWeight(uint32_t a) {
-    const auto v = static_cast<short>(a);
-    return _mm_set_epi16(0, v, v, v, 0, v, v, v);
+// Lane weights for one weight a of the source x and 256 - a of the other colour y: blue and red
+// both a; green a, alpha 0 (x.A takes no part). For y: 256 - a, and 256 for alpha when y is the
+// destination, whose alpha then comes through.
+struct ConstWeights {
+    __m128i xBR, yBR, xGA, yGA;
+};
+inline ConstWeights constWeights(uint32_t a, bool keepAlphaOfY) {
+    return {_mm_set1_epi16(static_cast<short>(a)), _mm_set1_epi16(static_cast<short>(256 - a)), set32(a),
+            set32((256 - a) | (keepAlphaOfY ? 256u << 16 : 0))};
 }
 
 // Surfaces lie bottom-up: the row below lies below in memory while each row runs upward, so the
@@ -44,7 +52,6 @@ inline __m128i colourWeight(uint32_t a) {
 inline void fetchAhead(const uint8_t* p) { _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0); }
 inline intptr_t aheadOf(int32_t y, int32_t h, int32_t stride) { return y + 1 < h ? stride : 0; }
 
-__m128i alphaMask() { return _mm_set1_epi32(static_cast<int>(0xFF000000u)); }
 
 // Walks the rows: `oct` takes eight pixels at a time (one test for both groups of four keeps the
 // branches as few as the wide loops have), `quad` the four left over, `tail` the last w mod 4
@@ -108,95 +115,121 @@ void copyKeySse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t
     }, quad, [&](int32_t n) { pixCopyKeyPlain(src + 4 * n, w - n, h, dst + 4 * n, srcStride, dstStride, key); });
 }
 
-void constAlphaSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t dstStride, uint32_t key, uint32_t weight) {
-    if (weight > 256) return pixConstAlphaPlain(src, w, h, dst, srcStride, dstStride, key, weight);
-    if (weight == 0) return;   // every colour byte keeps its value and the alpha byte is never written
-    const __m128i k = _mm_set1_epi32(static_cast<int>(key));
-    const __m128i a = colourWeight(weight);   // weight 0 in the alpha lane keeps d.A
+// The loops with a key: a group of eight pixels none of whose source pixels is the key takes
+// `blend(s, d, y, x)` twice with no further test; otherwise each group of four skips when all four
+// are the key and keeps the destination of the keyed ones. `fetch(y, x)` asks for what the group
+// reads besides the source, `tail(n)` does columns n.. of every row.
+template <class Blend, class Fetch, class Tail>
+inline void keyedRows(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t dstStride,
+                      uint32_t key, Blend blend, Fetch fetch, Tail tail) {
+    const __m128i k = set32(key);
     auto quad = [&](int32_t y, int32_t x) {
         const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
-        fetchAhead(sp + aheadOf(y, h, srcStride));
         uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
         const __m128i s = load4(sp);
         const __m128i keyed = _mm_cmpeq_epi32(s, k);
         const int bits = _mm_movemask_epi8(keyed);
         if (bits == 0xFFFF) return;
         const __m128i d = load4(dp);
-        const __m128i r = _mm_packus_epi16(mix256(low16(s), low16(d), a), mix256(high16(s), high16(d), a));
+        const __m128i r = blend(s, d, y, x);
         store4(dp, bits ? pick(keyed, d, r) : r);
     };
     rows(w, h, [&](int32_t y, int32_t x) {
+        const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
+        uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
+        fetchAhead(sp + aheadOf(y, h, srcStride));
+        fetch(y, x);
+        const __m128i s0 = load4(sp), s1 = load4(sp + 16);
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi32(s0, k), _mm_cmpeq_epi32(s1, k))) == 0) {
+            store4(dp, blend(s0, load4(dp), y, x));
+            store4(dp + 16, blend(s1, load4(dp + 16), y, x + 4));
+            return;
+        }
         quad(y, x);
         quad(y, x + 4);
-    }, quad, [&](int32_t n) { pixConstAlphaPlain(src + 4 * n, w - n, h, dst + 4 * n, srcStride, dstStride, key, weight); });
+    }, quad, tail);
+}
+
+void constAlphaSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t dstStride, uint32_t key, uint32_t weight) {
+    if (weight > 256) return pixConstAlphaPlain(src, w, h, dst, srcStride, dstStride, key, weight);
+    if (weight == 0) return;   // every colour byte keeps its value and the alpha byte is never written
+    const ConstWeights m = constWeights(weight, true);
+    keyedRows(src, w, h, dst, srcStride, dstStride, key, [&](__m128i s, __m128i d, int32_t, int32_t) {
+        return join(weigh(laneBR(s), m.xBR, laneBR(d), m.yBR), weigh(laneGA(s), m.xGA, laneGA(d), m.yGA));
+    }, [](int32_t, int32_t) {}, [&](int32_t n) {
+        pixConstAlphaPlain(src + 4 * n, w - n, h, dst + 4 * n, srcStride, dstStride, key, weight);
+    });
 }
 
 void fadeSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t dstStride, uint32_t key, uint32_t level, uint32_t colour) {
     if (level > 256) return pixFadePlain(src, w, h, dst, srcStride, dstStride, key, level, colour);
-    const __m128i k = _mm_set1_epi32(static_cast<int>(key));
-    const __m128i a = colourWeight(level);
-    // k.c (256 - level) per colour lane, 0 in the alpha lane: at most 65280.
-    const __m128i term = _mm_mullo_epi16(low16(_mm_set1_epi32(static_cast<int>(colour & 0x00FFFFFFu))), colourWeight(256 - level));
-    const __m128i keepMask = alphaMask();
-    auto quad = [&](int32_t y, int32_t x) {
-        const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
-        fetchAhead(sp + aheadOf(y, h, srcStride));
-        uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
-        const __m128i s = load4(sp);
-        const __m128i keyed = _mm_cmpeq_epi32(s, k);
-        if (_mm_movemask_epi8(keyed) == 0xFFFF) return;
-        // s.c level + term <= 65280; the alpha lanes come out 0.
-        const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(low16(s), a), term), 8);
-        const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(high16(s), a), term), 8);
-        const __m128i d = load4(dp);
-        store4(dp, pick(_mm_or_si128(keyed, keepMask), d, _mm_packus_epi16(lo, hi)));
-    };
-    rows(w, h, [&](int32_t y, int32_t x) {
-        quad(y, x);
-        quad(y, x + 4);
-    }, quad, [&](int32_t n) { pixFadePlain(src + 4 * n, w - n, h, dst + 4 * n, srcStride, dstStride, key, level, colour); });
+    // The colour's share k.c (256 - level) per lane, at most 65280; the alpha lane gets d.A 256,
+    // which is d's alpha byte where it lies (d & 0xFF000000 read as lanes).
+    const uint32_t other = 256 - level;
+    const __m128i xBR = _mm_set1_epi16(static_cast<short>(level)), xGA = set32(level);
+    const __m128i termBR = set32((colour & 0xFF) * other | (colour >> 16 & 0xFF) * other << 16);
+    const __m128i termG = set32((colour >> 8 & 0xFF) * other), alpha = set32(0xFF000000u);
+    keyedRows(src, w, h, dst, srcStride, dstStride, key, [&](__m128i s, __m128i d, int32_t, int32_t) {
+        const __m128i br = _mm_add_epi16(_mm_mullo_epi16(laneBR(s), xBR), termBR);
+        const __m128i ga = _mm_add_epi16(_mm_mullo_epi16(laneGA(s), xGA), _mm_or_si128(termG, _mm_and_si128(d, alpha)));
+        return join(br, ga);
+    }, [](int32_t, int32_t) {}, [&](int32_t n) {
+        pixFadePlain(src + 4 * n, w - n, h, dst + 4 * n, srcStride, dstStride, key, level, colour);
+    });
 }
 
 void crossFadeSse2(const uint8_t* src, const uint8_t* src2, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t src2Stride, int32_t dstStride, uint32_t key, uint32_t weight) {
     if (weight > 256) return pixCrossFadePlain(src, src2, w, h, dst, srcStride, src2Stride, dstStride, key, weight);
-    const __m128i k = _mm_set1_epi32(static_cast<int>(key));
-    const __m128i a = colourWeight(weight);
-    const __m128i keepMask = alphaMask();
-    auto quad = [&](int32_t y, int32_t x) {
-        const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
-        fetchAhead(sp + aheadOf(y, h, srcStride));
-        const uint8_t* sp2 = src2 + intptr_t(y) * src2Stride + 4 * x;
-        fetchAhead(sp2 + aheadOf(y, h, src2Stride));
-        uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
-        const __m128i s = load4(sp);
-        const __m128i keyed = _mm_cmpeq_epi32(s, k);
-        if (_mm_movemask_epi8(keyed) == 0xFFFF) return;
-        const __m128i s2 = load4(sp2);
-        const __m128i r = _mm_packus_epi16(mix256(low16(s), low16(s2), a), mix256(high16(s), high16(s2), a));
-        const __m128i d = load4(dp);
-        store4(dp, pick(_mm_or_si128(keyed, keepMask), d, r));
-    };
-    rows(w, h, [&](int32_t y, int32_t x) {
-        quad(y, x);
-        quad(y, x + 4);
-    }, quad, [&](int32_t n) {
+    // Alpha lanes weigh 0 and 0; d.A 256 is added in.
+    const ConstWeights m = constWeights(weight, false);
+    const __m128i alpha = set32(0xFF000000u);
+    keyedRows(src, w, h, dst, srcStride, dstStride, key, [&](__m128i s, __m128i d, int32_t y, int32_t x) {
+        const __m128i s2 = load4(src2 + intptr_t(y) * src2Stride + 4 * x);
+        const __m128i br = weigh(laneBR(s), m.xBR, laneBR(s2), m.yBR);
+        const __m128i ga = _mm_add_epi16(weigh(laneGA(s), m.xGA, laneGA(s2), m.yGA), _mm_and_si128(d, alpha));
+        return join(br, ga);
+    }, [&](int32_t y, int32_t x) {
+        fetchAhead(src2 + intptr_t(y) * src2Stride + 4 * x + aheadOf(y, h, src2Stride));
+    }, [&](int32_t n) {
         pixCrossFadePlain(src + 4 * n, src2 + 4 * n, w - n, h, dst + 4 * n, srcStride, src2Stride, dstStride, key, weight);
     });
 }
 
+// Per-pixel weights for the alpha blends, exact at both ends: the source weighs a and the
+// destination 255 - a, but an opaque source 256 and 0 (the rule copies it whole, alpha too) and a
+// clear one 0 and 256 (the rule leaves the destination). Alpha lanes weigh 256 and 0 where the
+// source is opaque, else 0 and 256.
+struct PixelWeights {
+    __m128i sBR, dBR, sGA, dGA;
+};
+inline PixelWeights pixelWeights(__m128i a, __m128i opaque, __m128i clear) {
+    const __m128i ws = _mm_sub_epi32(a, opaque);                                  // a, 256 where opaque
+    const __m128i wd = _mm_sub_epi32(_mm_xor_si128(a, set32(255)), clear);        // 255 - a, 256 where clear
+    const __m128i alphaLane = set32(256u << 16);
+    return {bothLanes(ws), bothLanes(wd), _mm_or_si128(ws, _mm_and_si128(opaque, alphaLane)),
+            _mm_or_si128(wd, _mm_andnot_si128(opaque, alphaLane))};
+}
+inline __m128i blendPixels(__m128i s, __m128i d, const PixelWeights& m) {
+    return join(weigh(laneBR(s), m.sBR, laneBR(d), m.dBR), weigh(laneGA(s), m.sGA, laneGA(d), m.dGA));
+}
+
 void alphaSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t dstStride) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i opaque = _mm_set1_epi32(255);
-    const __m128i keepMask = alphaMask();
-    // Four pixels of any alphas: blended colour with d.A, then whole s where alpha is 255 and
-    // whole d where it is 0.
+    const __m128i keepMask = set32(0xFF000000u);
+    // Four pixels of any alphas.
     auto blend = [&](__m128i s, uint8_t* dp) {
-        const __m128i al = _mm_srli_epi32(s, 24);
-        const __m128i clear = _mm_cmpeq_epi32(al, zero), full = _mm_cmpeq_epi32(al, opaque);
-        const __m128i d = load4(dp);
-        const __m128i slo = low16(s), shi = high16(s);
-        const __m128i r = _mm_packus_epi16(mix255(slo, low16(d), spreadAlpha(slo)), mix255(shi, high16(d), spreadAlpha(shi)));
-        store4(dp, pick(full, s, pick(_mm_or_si128(clear, keepMask), d, r)));
+        const __m128i a = _mm_srli_epi32(s, 24);
+        store4(dp, blendPixels(s, load4(dp), pixelWeights(a, _mm_cmpeq_epi32(a, set32(255)), _mm_cmpeq_epi32(a, zero))));
+    };
+    // Four pixels none of whose alphas is 0 or 255: weights a and 255 - a, alpha lanes 0 and 256
+    // ((255 - a) | 256 << 16 is a ^ 0x010000FF).
+    auto blendSoft = [&](__m128i s, uint8_t* dp) {
+        const __m128i a = _mm_srli_epi32(s, 24);
+        // Alpha in both lanes from the green-alpha lanes by a word shuffle: the loop uses the
+        // shuffle unit for nothing else.
+        const __m128i sBR = _mm_shufflehi_epi16(_mm_shufflelo_epi16(laneGA(s), 0xF5), 0xF5);
+        const PixelWeights m{sBR, _mm_xor_si128(sBR, set32(0x00FF00FFu)), a, _mm_xor_si128(a, set32(0x010000FFu))};
+        store4(dp, blendPixels(s, load4(dp), m));
     };
     auto quad = [&](int32_t y, int32_t x) {
         const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
@@ -212,12 +245,22 @@ void alphaSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t s
         uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
         fetchAhead(sp + aheadOf(y, h, srcStride));
         const __m128i s0 = load4(sp), s1 = load4(sp + 16);
-        const __m128i a0 = _mm_and_si128(s0, keepMask), a1 = _mm_and_si128(s1, keepMask);
-        // Alphas all 0 when their OR is 0, all 255 when their AND is 255.
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(a0, a1), zero)) == 0xFFFF) return;
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(a0, a1), keepMask)) == 0xFFFF) {
+        // All clear (nothing to do), all opaque (a copy), none either (the soft blend): the order
+        // sprites want, whose groups are mostly clear or opaque. The byte-wise largest and
+        // smallest of the two vectors hold, in each alpha byte, the larger and the smaller alpha
+        // of a pixel pair (bits 3, 7, 11, 15 of a byte mask are the alpha bytes').
+        const __m128i most = _mm_max_epu8(s0, s1);
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(most, zero)) & 0x8888) == 0x8888) return;
+        const __m128i least = _mm_min_epu8(s0, s1);
+        const __m128i ones = _mm_cmpeq_epi8(zero, zero);
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(least, ones)) & 0x8888) == 0x8888) {
             store4(dp, s0);
             store4(dp + 16, s1);
+            return;
+        }
+        if ((_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(least, zero), _mm_cmpeq_epi8(most, ones))) & 0x8888) == 0) {
+            blendSoft(s0, dp);
+            blendSoft(s1, dp + 16);
             return;
         }
         blend(s0, dp);
@@ -230,19 +273,17 @@ void alphaScaledSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int
     // scaled alpha leaves the byte range.
     if (scale == 256) return alphaSse2(src, w, h, dst, srcStride, dstStride);
     if (scale > 256) return pixAlphaScaledPlain(src, w, h, dst, srcStride, dstStride, scale);
-    // Below 256 the scaled alpha b stays at most 254: never a copy, and b XOR 255 = 255 - b.
+    // Below 256 the scaled alpha b = (a scale) >> 8 stays at most 254: never a copy, and the
+    // destination weighs 255 - b, or 256 where a is 0 (the rule leaves those pixels).
     const __m128i zero = _mm_setzero_si128();
     const __m128i m = _mm_set1_epi16(static_cast<short>(scale));
-    const __m128i keepMask = alphaMask();
+    const __m128i keepMask = set32(0xFF000000u);
     auto blend = [&](__m128i s, uint8_t* dp) {
-        const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(s, keepMask), zero);
-        const __m128i d = load4(dp);
-        const __m128i slo = low16(s), shi = high16(s);
-        // al m <= 65025 fits a lane.
-        const __m128i blo = _mm_srli_epi16(_mm_mullo_epi16(spreadAlpha(slo), m), 8);
-        const __m128i bhi = _mm_srli_epi16(_mm_mullo_epi16(spreadAlpha(shi), m), 8);
-        const __m128i r = _mm_packus_epi16(mix255(slo, low16(d), blo), mix255(shi, high16(d), bhi));
-        store4(dp, pick(_mm_or_si128(clear, keepMask), d, r));
+        const __m128i a = _mm_srli_epi32(s, 24);
+        const __m128i b = _mm_srli_epi16(_mm_mullo_epi16(a, m), 8);   // a scale <= 65025 in the low lane
+        const __m128i wd = _mm_sub_epi32(_mm_xor_si128(b, set32(255)), _mm_cmpeq_epi32(a, zero));
+        const PixelWeights pw{bothLanes(b), bothLanes(wd), b, _mm_or_si128(wd, set32(256u << 16))};
+        store4(dp, blendPixels(s, load4(dp), pw));
     };
     auto quad = [&](int32_t y, int32_t x) {
         const __m128i s = load4(src + intptr_t(y) * srcStride + 4 * x);

@@ -1,10 +1,12 @@
-// fast_decoder_test.cpp - GCPexpandBytes against GCPexpandBytesExact: the same success or failure,
-// and on success the same bytes, spare bytes included; on the show's pictures whole, cut short and
-// with bytes changed, and on made-up command streams that dwell on the block edges.
+// fast_decoder_test.cpp - each block decoder (16- and 32-byte blocks) against GCPexpandBytesExact:
+// the same success or failure, and on success the same bytes, spare bytes included; on the show's
+// pictures whole, cut short and with bytes changed, and on made-up command streams that dwell on
+// the block edges.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/graphics/gcp.h"
@@ -13,10 +15,14 @@
 namespace {
 using Bytes = std::vector<uint8_t>;
 
-// Both decoders on an unscrambled container; a failure message names what differs.
+// The decoder under test: each block path in turn.
+GcpBytesPath testedPath = GcpBytesPath::Blocks16;
+
+// The decoder under test and the exact one on an unscrambled container; a failure message names
+// what differs.
 testing::AssertionResult sameAsExact(const Bytes& container) {
     const uint32_t length = uint32_t(container.size());
-    GcpBlock fast = GCPexpandBytes(container.data(), length);
+    GcpBlock fast = GCPexpandBytesOn(testedPath, container.data(), length);
     GcpBlock exact = GCPexpandBytesExact(container.data(), length);
     testing::AssertionResult result = testing::AssertionSuccess();
     if (!fast.data != !exact.data) {
@@ -111,9 +117,22 @@ uint64_t randomCommands(std::mt19937& rng, uint64_t target, bool corrupt, Bytes&
     }
     return produced;
 }
+
+class FastDecoder : public testing::TestWithParam<GcpBytesPath> {
+protected:
+    void SetUp() override {
+        if (!GCPbytesPathAvailable(GetParam())) GTEST_SKIP() << "this build or CPU has no such decoder";
+        testedPath = GetParam();
+    }
+};
 }  // namespace
 
-TEST(FastDecoder, ShowPicturesWholeCutAndChanged) {
+INSTANTIATE_TEST_SUITE_P(Paths, FastDecoder, testing::Values(GcpBytesPath::Blocks16, GcpBytesPath::Blocks32),
+                         [](const testing::TestParamInfo<GcpBytesPath>& info) {
+                             return info.param == GcpBytesPath::Blocks16 ? std::string("Blocks16") : std::string("Blocks32");
+                         });
+
+TEST_P(FastDecoder, ShowPicturesWholeCutAndChanged) {
     const std::vector<Bytes> pictures = showContainers();
     ASSERT_FALSE(pictures.empty()) << "no built-in pictures";
     std::mt19937 rng(5);
@@ -143,7 +162,7 @@ TEST(FastDecoder, ShowPicturesWholeCutAndChanged) {
 
 // Every kind of command ending just before, at and just past n while the fast loop still runs:
 // plenty of output behind it, and more commands after it so that the input does not end there.
-TEST(FastDecoder, CommandsEndingAroundTheDecodedLength) {
+TEST_P(FastDecoder, CommandsEndingAroundTheDecodedLength) {
     struct Case {
         const char* name;
         Bytes command;
@@ -179,7 +198,7 @@ TEST(FastDecoder, CommandsEndingAroundTheDecodedLength) {
     }
 }
 
-TEST(FastDecoder, RandomCommandStreams) {
+TEST_P(FastDecoder, RandomCommandStreams) {
     std::mt19937 rng(17);
     for (int round = 0; round < 1500; ++round) {
         const bool corrupt = round % 5 == 4;
@@ -203,7 +222,7 @@ TEST(FastDecoder, RandomCommandStreams) {
     }
 }
 
-TEST(FastDecoder, RandomBytes) {
+TEST_P(FastDecoder, RandomBytes) {
     std::mt19937 rng(23);
     for (int round = 0; round < 3000; ++round) {
         const size_t size = rng() % 2 ? rng() % 64 : rng() % 4096;
@@ -212,3 +231,4 @@ TEST(FastDecoder, RandomBytes) {
         EXPECT_TRUE(sameAsExact(c)) << "round " << round;
     }
 }
+
