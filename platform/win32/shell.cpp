@@ -35,9 +35,9 @@ LRESULT CALLBACK previewHostProcedure(HWND window, UINT message, WPARAM wparam, 
 }
 
 HWND testPreviewParent(HINSTANCE instance) {
-    const char* spec = std::getenv("YUKIWARI_PREVIEW_PARENT");
+    const char* geometry = std::getenv("YUKIWARI_PREVIEW_PARENT");
     int width = 0, height = 0, lifetime = 0;
-    if (!spec || std::sscanf(spec, "%dx%d,%d", &width, &height, &lifetime) != 3 || width < 1 || height < 1)
+    if (!geometry || std::sscanf(geometry, "%dx%d,%d", &width, &height, &lifetime) != 3 || width < 1 || height < 1)
         return nullptr;
     WNDCLASSA wc{};
     wc.lpfnWndProc = previewHostProcedure;

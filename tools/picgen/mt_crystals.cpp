@@ -8,7 +8,7 @@ namespace {
 constexpr float kPi = 3.14159265f;
 
 struct Palette {
-    PGrgb deep, body, lit, spec, glow, ridge;
+    PGrgb deep, body, lit, highlight, glow, ridge;
 };
 // Daylight ice, dawn-lit ice and moonlit ice.
 constexpr Palette kDay{PGhex(0x5F8CC8), PGhex(0xBFE0FA), PGhex(0xF4FBFF), PGhex(0xFFFFFF), PGhex(0xCDEBFF), PGhex(0x8DB8E8)};
@@ -220,8 +220,8 @@ void drawCrystal(PGimage& img, const Crystal& c, const Palette& P, float glowAmo
         PGrgb base = PGmix(PGmix(P.body, P.deep, 0.35f), P.body, PGsmooth(0.0f, 0.8f, dist));
         float shade = PGclamp01((d - 0.57f) * 2.2f + 0.5f);
         PGrgb col = shade < 0.5f ? PGmix(P.deep, base, shade * 2.0f) : PGmix(base, P.lit, (shade - 0.5f) * 2.0f);
-        float spec = std::pow(PGclamp01(d), 24.0f);
-        col = PGmix(col, P.spec, spec * 0.8f);
+        float shine = std::pow(PGclamp01(d), 24.0f);
+        col = PGmix(col, P.highlight, shine * 0.8f);
         float frost = PGfbm2(x / 3.0f, y / 3.0f, 2, c.seed) * 0.03f;
         return PGwith(PGscale(col, 1.0f + frost));
     });
@@ -230,7 +230,7 @@ void drawCrystal(PGimage& img, const Crystal& c, const Palette& P, float glowAmo
     for (int i = 0; i < 6; ++i) {
         float a = c.rot + float(i) * kPi / 3.0f;
         float tx = c.cx + std::cos(a) * c.r * 0.9f, ty = c.cy + std::sin(a) * c.r * 0.9f;
-        MTglint(img, tx, ty, c.r * (i % 2 ? 0.1f : 0.16f), P.spec, 0.9f * glowAmount);
+        MTglint(img, tx, ty, c.r * (i % 2 ? 0.1f : 0.16f), P.highlight, 0.9f * glowAmount);
     }
 }
 }  // namespace
