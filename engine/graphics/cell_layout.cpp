@@ -17,6 +17,7 @@ int WGLsetCellLayout(int32_t index, const CellLayout& layout) {
     if (index < 0 || index >= LAYOUT_SURFACES) return 0;
     Surface* s = WGLsurfaces[index];
     if (!s) return 0;
+    WGLsurfaceChanged(s);
     if (layout.mode == CELL_GRID) {
         const int32_t cw = layout.cellWidth ? layout.cellWidth : s->width;
         const int32_t ch = layout.cellHeight ? layout.cellHeight : s->height;
@@ -78,6 +79,7 @@ void WGLforgetCellTables(const uint8_t* begin, size_t size) {
         if (!s || s->cellMode != CELL_TABLE || !s->cellTable) continue;
         const uintptr_t at = reinterpret_cast<uintptr_t>(s->cellTable);
         if (at >= lo && at < hi) {
+            WGLsurfaceChanged(s);
             s->cellTable = nullptr;
             s->cellTableCount = 0;
         }

@@ -2,6 +2,7 @@
 #include "engine/graphics/compositor.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/graphics/kernels.h"
@@ -242,6 +243,83 @@ void WGLcomposeWave(const ScriptThread* t, const Surface* back) {
         WGLbltWaveColumns(surf, src, SURF_BACK, static_cast<int32_t>(dx), static_cast<int32_t>(dy), wave);
 }
 
+// Every visible sprite in list order into the marked tiles.
+void composeAll(ScriptThread* const* drawList, const Surface* back) {
+    const int32_t screenW = std::min(back->width, SCREEN_W), screenH = std::min(back->height, SCREEN_H);
+    SpriteBatch batch;
+    for (ScriptThread* const* p = drawList; p && *p; ++p) {
+        const ScriptThread* t = *p;
+        const uint32_t flags = THRflags(t);
+        if (!(flags & THR_VISIBLE)) continue;
+        // A wave sprite is drawn whole, and a cross-fade whose second picture is the back buffer
+        // reads pixels other rows have written: both take their turn after everything before them.
+        if (flags & (SPR_WAVE_ROWS | SPR_WAVE_COLUMNS)) {
+            batch.flush();
+            WGLcomposeWave(t, back);
+        } else if (usesSecondSource(flags) && WGLsurface(secondSurfaceIndex(t)) == back) {
+            batch.flush();
+            WGLcomposeSprite(t, screenW, screenH);
+        } else {
+            batch.add(t, screenW, screenH);
+        }
+    }
+    batch.flush();
+}
+
+constexpr uint32_t SPR_MODES = SPR_WAVE_COLUMNS | SPR_WAVE_ROWS | SPR_CROSS_FADE | SPR_FADE | SPR_COLOR_KEY |
+                               SPR_CONST_ALPHA | SPR_ALPHA | SPR_ALPHA_SCALED;
+
+// An opaque copy whose pixels reach every screen pixel: it overwrites the whole back buffer.
+bool coversScreen(const ScriptThread* t) {
+    SpritePlan plan;
+    return !(THRflags(t) & SPR_MODES) && planSprite(t, SCREEN_W, SCREEN_H, plan) && plan.x == 0 && plan.y == 0 &&
+           plan.src.w == SCREEN_W && plan.src.h == SCREEN_H;
+}
+
+bool readsBack(const ScriptThread* t, const Surface* back) {
+    return WGLsurface(member(t, MEM_cell) >> 16) == back ||
+           (usesSecondSource(THRflags(t)) && WGLsurface(secondSurfaceIndex(t)) == back);
+}
+
+// Takes this frame's fingerprint. Only a frame that overwrites the whole back buffer before
+// anything blends onto it can repeat: otherwise its pixels depend on the old ones.
+bool repeatsLastComposition(ScriptThread* const* drawList, const Surface* back) {
+    bool repeatable = back->width == SCREEN_W && back->height == SCREEN_H;
+    for (uint8_t marked : drawTiles.tiles) repeatable = repeatable && marked;
+    WGLmemoBegin(back, repeatable);
+    bool first = true;
+    for (ScriptThread* const* p = drawList; p && *p; ++p) {
+        const ScriptThread* t = *p;
+        if (!(THRflags(t) & THR_VISIBLE)) continue;
+        if ((first && !coversScreen(t)) || readsBack(t, back)) WGLmemoRefuse();
+        first = false;
+        Rect cell;
+        WGLmemoAddSprite(t, WGLgetCellRect(member(t, MEM_cell), &cell) ? &cell : nullptr);
+    }
+    if (first) WGLmemoRefuse();
+    return WGLmemoRepeats();
+}
+
+// Recomposes a frame judged a repeat and counts it when a pixel or a present mark came out different.
+void verifyRepeat(ScriptThread* const* drawList, const Surface* back) {
+    static uint8_t* before = nullptr;   // one back buffer's bytes, kept for the process
+    static size_t capacity = 0;
+    const size_t bytes = size_t(back->height) * size_t(-back->stride);
+    if (bytes > capacity) {
+        std::free(before);
+        before = static_cast<uint8_t*>(std::malloc(bytes));
+        capacity = before ? bytes : 0;
+        if (!before) return;
+    }
+    std::memcpy(before, back->pixels, bytes);
+    const TileMap marks = presentTiles;
+    WGLclearPresentTiles();
+    composeAll(drawList, back);
+    WGLmemoKeep();
+    if (std::memcmp(before, back->pixels, bytes) != 0 || std::memcmp(&marks, &presentTiles, sizeof marks) != 0)
+        WGLcomposeMemoStats.differed += 1;
+}
+
 }  // namespace
 
 void WGLmarkDrawRect(const Rect* r) {
@@ -297,32 +375,25 @@ void WGLcheckSprite(ScriptThread* t) {
 }
 
 void WGLcompose(ScriptThread* const* drawList) {
-    WGLclearPresentTiles();
-    if (!drawTiles.dirty) return;
     const Surface* back = WGLsurface(SURF_BACK);
-    if (!back || back->depth != 32) return;
-    const int32_t screenW = std::min(back->width, SCREEN_W), screenH = std::min(back->height, SCREEN_H);
-    SpriteBatch batch;
-    for (ScriptThread* const* p = drawList; p && *p; ++p) {
-        const ScriptThread* t = *p;
-        const uint32_t flags = THRflags(t);
-        if (!(flags & THR_VISIBLE)) continue;
-        // A wave sprite is drawn whole, and a cross-fade whose second picture is the back buffer
-        // reads pixels other rows have written: both take their turn after everything before them.
-        if (flags & (SPR_WAVE_ROWS | SPR_WAVE_COLUMNS)) {
-            batch.flush();
-            WGLcomposeWave(t, back);
-        } else if (usesSecondSource(flags) && WGLsurface(secondSurfaceIndex(t)) == back) {
-            batch.flush();
-            WGLcomposeSprite(t, screenW, screenH);
-        } else {
-            batch.add(t, screenW, screenH);
-        }
+    if (!drawTiles.dirty || !back || back->depth != 32) {
+        WGLclearPresentTiles();
+        WGLmemoForget();
+        return;
     }
-    batch.flush();
+    if (repeatsLastComposition(drawList, back)) {
+        WGLcomposeMemoStats.repeats += 1;
+        if (WGLcomposeMemoStats.verify) verifyRepeat(drawList, back);
+        return;
+    }
+    WGLclearPresentTiles();
+    composeAll(drawList, back);
+    WGLmemoKeep();
+    WGLcomposeMemoStats.composed += 1;
 }
 
 void WGLresetTilesForTest() {
     std::memset(&drawTiles, 0, sizeof drawTiles);
     std::memset(&presentTiles, 0, sizeof presentTiles);
+    WGLmemoForget();
 }

@@ -20,3 +20,18 @@ void WGLclearPresentTiles();
 void WGLcheckSprite(ScriptThread* t);
 void WGLcompose(ScriptThread* const* drawList);
 void WGLresetTilesForTest();
+
+// A frame whose recomposition would write exactly the pixels already in the back buffer is left as
+// it is (compose_memo.cpp); its present marks are those the last composition wrote.
+struct ComposeMemoStats {
+    uint32_t composed, repeats;   // frames recomposed, frames left as they were
+    uint32_t differed;            // with verify: repeats whose recomposition changed a pixel or a mark
+    uint8_t verify;               // tests: recompose the repeats anyway and compare
+};
+extern ComposeMemoStats WGLcomposeMemoStats;
+void WGLmemoBegin(const Surface* back, bool repeatable);
+void WGLmemoAddSprite(const ScriptThread* t, const Rect* cell);   // cell: nullptr when unresolved
+void WGLmemoRefuse();     // this frame's result depends on the back buffer's old pixels
+bool WGLmemoRepeats();    // the frame matches the last composition; present marks restored
+void WGLmemoKeep();       // after a composition
+void WGLmemoForget();

@@ -12,9 +12,18 @@ struct Area {
     int32_t sx, sy, tx, ty, ux, uy, w, h;
 };
 
-Surface* drawable(int32_t index) {
-    Surface* s = WGLsurface(index);
+const Surface* drawable(int32_t index) {
+    const Surface* s = WGLsurface(index);
     return s && s->depth == 32 ? s : nullptr;
+}
+
+// The surface an operation draws into. Counted as changed even when clipping leaves nothing to draw:
+// a spare count only costs the compositor one recomposition.
+Surface* target(int32_t index) {
+    Surface* s = WGLsurface(index);
+    if (!s || s->depth != 32) return nullptr;
+    WGLsurfaceChanged(s);
+    return s;
 }
 
 bool clipArea(const Surface* s, Rect r, const Surface* d, int32_t dx, int32_t dy, Area& a,
@@ -58,7 +67,7 @@ bool waveSetup(const Surface* s, Rect& r, const Surface* d, int32_t& dx, int32_t
 
 void WGLbltCopy(int32_t src, Rect r, int32_t dst, int32_t dx, int32_t dy, uint32_t key) {
     const Surface* s = drawable(src);
-    Surface* d = drawable(dst);
+    Surface* d = target(dst);
     Area a;
     if (!s || !d || !clipArea(s, r, d, dx, dy, a)) return;
     if (key == NO_KEY) {
@@ -70,7 +79,7 @@ void WGLbltCopy(int32_t src, Rect r, int32_t dst, int32_t dx, int32_t dy, uint32
 
 void WGLbltConstAlpha(int32_t src, Rect r, int32_t dst, int32_t dx, int32_t dy, uint32_t key, uint32_t weight) {
     const Surface* s = drawable(src);
-    Surface* d = drawable(dst);
+    Surface* d = target(dst);
     Area a;
     if (!s || !d || !clipArea(s, r, d, dx, dy, a)) return;
     pixConstAlpha(at(s, a.sx, a.sy), a.w, a.h, at(d, a.tx, a.ty), s->stride, d->stride, key, weight);
@@ -78,7 +87,7 @@ void WGLbltConstAlpha(int32_t src, Rect r, int32_t dst, int32_t dx, int32_t dy, 
 
 void WGLbltFade(int32_t src, Rect r, int32_t dst, int32_t dx, int32_t dy, uint32_t key, uint32_t level, uint32_t colour) {
     const Surface* s = drawable(src);
-    Surface* d = drawable(dst);
+    Surface* d = target(dst);
     Area a;
     if (!s || !d || !clipArea(s, r, d, dx, dy, a)) return;
     pixFade(at(s, a.sx, a.sy), a.w, a.h, at(d, a.tx, a.ty), s->stride, d->stride, key, level, colour);
@@ -87,7 +96,7 @@ void WGLbltFade(int32_t src, Rect r, int32_t dst, int32_t dx, int32_t dy, uint32
 void WGLbltCrossFade(int32_t src, Rect r, int32_t src2, Rect r2, int32_t dst, int32_t dx, int32_t dy, uint32_t key, uint32_t weight) {
     const Surface* s = drawable(src);
     const Surface* s2 = drawable(src2);
-    Surface* d = drawable(dst);
+    Surface* d = target(dst);
     Area a;
     if (!s || !s2 || !d || !clipArea(s, r, d, dx, dy, a, s2, r2.x, r2.y)) return;
     pixCrossFade(at(s, a.sx, a.sy), at(s2, a.ux, a.uy), a.w, a.h, at(d, a.tx, a.ty), s->stride, s2->stride, d->stride, key, weight);
@@ -95,7 +104,7 @@ void WGLbltCrossFade(int32_t src, Rect r, int32_t src2, Rect r2, int32_t dst, in
 
 void WGLbltAlpha(int32_t src, Rect r, int32_t dst, int32_t dx, int32_t dy) {
     const Surface* s = drawable(src);
-    Surface* d = drawable(dst);
+    Surface* d = target(dst);
     Area a;
     if (!s || !d || !clipArea(s, r, d, dx, dy, a)) return;
     pixAlpha(at(s, a.sx, a.sy), a.w, a.h, at(d, a.tx, a.ty), s->stride, d->stride);
@@ -103,7 +112,7 @@ void WGLbltAlpha(int32_t src, Rect r, int32_t dst, int32_t dx, int32_t dy) {
 
 void WGLbltAlphaScaled(int32_t src, Rect r, int32_t dst, int32_t dx, int32_t dy, uint32_t scale) {
     const Surface* s = drawable(src);
-    Surface* d = drawable(dst);
+    Surface* d = target(dst);
     Area a;
     if (!s || !d || !clipArea(s, r, d, dx, dy, a)) return;
     pixAlphaScaled(at(s, a.sx, a.sy), a.w, a.h, at(d, a.tx, a.ty), s->stride, d->stride, scale);
@@ -111,7 +120,7 @@ void WGLbltAlphaScaled(int32_t src, Rect r, int32_t dst, int32_t dx, int32_t dy,
 
 void WGLbltWaveColumns(int32_t src, Rect r, int32_t dst, int32_t dx, int32_t dy, const WaveParams& params) {
     const Surface* s = drawable(src);
-    Surface* d = drawable(dst);
+    Surface* d = target(dst);
     WaveParams wave = params;
     if (!s || !d || !waveSetup(s, r, d, dx, dy, wave, true)) return;
     pixWaveColumns(s->row0, s->stride, d->row0, d->stride, r, dx, dy, wave);
@@ -119,7 +128,7 @@ void WGLbltWaveColumns(int32_t src, Rect r, int32_t dst, int32_t dx, int32_t dy,
 
 void WGLbltWaveRows(int32_t src, Rect r, int32_t dst, int32_t dx, int32_t dy, const WaveParams& params) {
     const Surface* s = drawable(src);
-    Surface* d = drawable(dst);
+    Surface* d = target(dst);
     WaveParams wave = params;
     if (!s || !d || !waveSetup(s, r, d, dx, dy, wave, false)) return;
     pixWaveRows(s->row0, s->stride, d->row0, d->stride, r, dx, dy, wave);

@@ -97,8 +97,9 @@ int WGLconvertPicture(int32_t index, const PictureDescription& pic) {
 }
 
 void WGLapplyAlphaPlane(int32_t index, const PictureDescription& pic) {
-    const Surface* t = WGLsurface(index);
+    Surface* t = WGLsurface(index);
     if (!t || !pic.alpha) return;
+    WGLsurfaceChanged(t);
     const uint8_t* a = pic.alpha;
     for (int32_t y = 0; y < pic.height; ++y, a += pic.width) {
         uint8_t* row = t->row0 + intptr_t(y) * t->stride;

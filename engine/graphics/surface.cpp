@@ -7,6 +7,7 @@
 #include "platform/video.h"
 
 constinit Surface* WGLsurfaces[WGL_SURFACES] = {};
+constinit uint32_t WGLsurfaceSerial = 0;
 
 namespace {
 // Pixel memory stays below 2 GiB so that every byte offset of a surface fits a signed 32-bit value.
@@ -60,6 +61,7 @@ int WGLcreateSurface(int32_t index, int32_t width, int32_t height, int32_t depth
     s->cellWidth = width;
     s->cellHeight = height;
     WGLsurfaces[index] = s;
+    WGLsurfaceChanged(s);
     WGLfillSurface(index, nullptr, 0, 0, 0);
     return 1;
 }
@@ -86,14 +88,17 @@ int WGLfillSurface(int32_t index, const Rect* rect, int32_t red, int32_t green, 
         x1 = std::min<int64_t>(int64_t(rect->x) + rect->w, s->width);
         y1 = std::min<int64_t>(int64_t(rect->y) + rect->h, s->height);
     }
-    if (x1 > x0 && y1 > y0)
+    if (x1 > x0 && y1 > y0) {
+        WGLsurfaceChanged(s);
         platformVideo->fillRect(s, Rect{int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0)}, pixel);
+    }
     return 1;
 }
 
 int WGLgetSurfaceBits(int32_t index, uint8_t** row0, int32_t* stride) {
-    const Surface* s = WGLsurface(index);
+    Surface* s = WGLsurface(index);
     if (!s) return 0;
+    WGLsurfaceChanged(s);   // the caller may write through the pointer
     if (row0) *row0 = s->row0;
     if (stride) *stride = s->stride;
     return 1;

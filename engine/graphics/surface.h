@@ -36,6 +36,7 @@ struct Surface {
     int32_t cellMode, cellWidth, cellHeight, columns;
     const uint8_t* cellTable;   // CELL_TABLE: Rect records in a script image (not owned)
     uint32_t cellTableCount;    // records that lie inside the image; cells beyond fail to resolve
+    uint32_t stamp;             // WGLsurfaceSerial at its last change
 };
 
 // A layout request: a grid (cell width, cell height; 0 = the surface's size) or a table of Rect records.
@@ -48,6 +49,13 @@ struct CellLayout {
 
 extern Surface* WGLsurfaces[WGL_SURFACES];
 
+// Counts changes to surfaces: created, filled, drawn into, handed out for direct writes, given a
+// layout. Each change stamps its surface with the new count, so a stamp names one state of one
+// surface; the compositor compares stamps between frames (compose_memo.cpp). Wrapping is harmless:
+// 2^32 changes would have to fall between two frames to repeat a stamp.
+extern uint32_t WGLsurfaceSerial;
+inline void WGLsurfaceChanged(Surface* s) { s->stamp = WGLsurfaceSerial += 1u; }
+
 int32_t WGLrowLength(int32_t width, int32_t depth);   // 0 for an unknown depth
 int WGLcreateSurface(int32_t index, int32_t width, int32_t height, int32_t depth);
 int WGLreleaseSurface(int32_t index);
@@ -56,6 +64,10 @@ int WGLgetCellRect(int32_t cellId, Rect* out);
 int WGLfillSurface(int32_t index, const Rect* rect, int32_t red, int32_t green, int32_t blue);
 int WGLgetSurfaceBits(int32_t index, uint8_t** row0, int32_t* stride);
 Surface* WGLsurface(int32_t index);   // nullptr for an empty slot or an index outside 0..102
+inline uint32_t WGLsurfaceStamp(int32_t index) {   // 0 for an empty slot
+    const Surface* s = WGLsurface(index);
+    return s ? s->stamp : 0;
+}
 
 // The layout operand of LoadPic, CreateSurf, SetSurfInfo and LoadRandomCGfile: kind 1 reads two u16
 // (cell width, cell height) from data, kind 2 takes data as Rect records; other kinds change nothing.

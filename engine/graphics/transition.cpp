@@ -64,12 +64,13 @@ void blindsStep(const Kind& k, int32_t src, int32_t dst, int32_t step) {
 }
 
 void dissolveStep(const Kind& k, int32_t src, int32_t dst, int32_t step) {
-    uint8_t *srcRow0 = nullptr, *dstRow0 = nullptr;
-    int32_t srcStride = 0, dstStride = 0;
-    if (!WGLgetSurfaceBits(src, &srcRow0, &srcStride) || !WGLgetSurfaceBits(dst, &dstRow0, &dstStride)) return;
     if (step == 0)
         for (uint32_t e = 0; e < k.entries; ++e) swapWithRandom(k.table, k.entries, e);
     if (step < 0 || (static_cast<int64_t>(step) + 1) * k.perStep > k.entries) return;
+    // Asked for only once there is something to copy: handing out the pixels counts as a change.
+    uint8_t *srcRow0 = nullptr, *dstRow0 = nullptr;
+    int32_t srcStride = 0, dstStride = 0;
+    if (!WGLgetSurfaceBits(src, &srcRow0, &srcStride) || !WGLgetSurfaceBits(dst, &dstRow0, &dstStride)) return;
     const GridPos* entry = k.table + static_cast<uint32_t>(step) * k.perStep;
     for (uint32_t e = 0; e < k.perStep; ++e, ++entry) {
         for (int32_t m = 0; m < 4; ++m) {

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/graphics/compositor.h"
 #include "host/hoststate.h"
 #include "host/lifecycle.h"
 #include "platform/sdl/closerules.h"
@@ -113,9 +114,10 @@ void printStats() {
     SDLvideoVerifyCounts(&compared, &differed);
     std::fprintf(stderr,
                  "yukiwari-stats: seconds=%.2f callbacks=%u drawn=%u presents=%u fps=%.1f present-ms=%.3f verified=%u "
-                 "differed=%u\n",
+                 "differed=%u recomposed=%u repeats=%u\n",
                  seconds, CLKcallbackCount(), frameClock.drawnFrames.load(), presents,
-                 seconds > 0 ? frameClock.drawnFrames.load() / seconds : 0.0, presentMs, compared, differed);
+                 seconds > 0 ? frameClock.drawnFrames.load() / seconds : 0.0, presentMs, compared, differed,
+                 WGLcomposeMemoStats.composed, WGLcomposeMemoStats.repeats);
 }
 
 // Destroys the window the way a close request does: the shell's quit request, the destruction

@@ -15,9 +15,16 @@ inline void releaseAllSurfaces() {
     for (int32_t i = 0; i < WGL_SURFACES; ++i) WGLreleaseSurface(i);
 }
 
+// Counts as a change of the surface, as every engine path that hands out its pixels does.
 inline uint32_t& pixelAt(int32_t surf, int32_t x, int32_t y) {
     Surface* s = WGLsurface(surf);
+    WGLsurfaceChanged(s);
     return reinterpret_cast<uint32_t*>(s->row0 + static_cast<intptr_t>(y) * s->stride)[x];
+}
+
+inline uint32_t pixelValue(int32_t surf, int32_t x, int32_t y) {
+    const Surface* s = WGLsurface(surf);
+    return reinterpret_cast<const uint32_t*>(s->row0 + static_cast<intptr_t>(y) * s->stride)[x];
 }
 
 // Surface contents, top row first.
@@ -25,7 +32,7 @@ inline std::vector<uint32_t> pixelsOf(int32_t surf) {
     const Surface* s = WGLsurface(surf);
     std::vector<uint32_t> out;
     for (int32_t y = 0; y < s->height; ++y)
-        for (int32_t x = 0; x < s->width; ++x) out.push_back(pixelAt(surf, x, y));
+        for (int32_t x = 0; x < s->width; ++x) out.push_back(pixelValue(surf, x, y));
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "engine/graphics/compositor.h"
 #include "show_catalogue.h"
 #include "show_run.h"
 #include "show_scenes.h"
@@ -365,7 +366,18 @@ void checkFades(const ShowRun& run, const std::vector<ShowScene>& scenes) {
 // Two complete cycles from scene 5 and the start of the third (a cycle is about 5050 ticks; every
 // callback draws).
 TEST(BuiltinShow, TwoCompleteCycles) {
+    // Every frame the compositor leaves as it was is recomposed anyway and compared.
+    WGLcomposeMemoStats = ComposeMemoStats{};
+    WGLcomposeMemoStats.verify = 1;
     const ShowRun run = SHOWTESTrun(seedFor(5), 10200);
+    const ComposeMemoStats memo = WGLcomposeMemoStats;
+    WGLcomposeMemoStats = ComposeMemoStats{};
+    {
+        SCOPED_TRACE("frames not recomposed");
+        EXPECT_EQ(memo.differed, 0u);
+        EXPECT_GT(memo.repeats, 2000u);   // a third of the frames or more hold still
+        EXPECT_GT(memo.composed, 2000u);
+    }
     ASSERT_EQ(run.entryDraw, 5);
     const auto scenes = SHOWTESTscenes(run);
     ASSERT_EQ(scenes.size(), 21u);
