@@ -1,12 +1,15 @@
-// compose_memo.cpp - what the last composition drew from, to tell a frame whose recomposition would
-// write exactly the pixels already in the back buffer.
+// compose_memo.cpp - what the last composition drew from, to tell which tiles of a frame would come
+// out as the back buffer already holds them.
 //
 // Recomposing is idempotent only when its result does not depend on what the back buffer held
 // before: every tile is marked and the first sprite drawn is an opaque copy over the whole screen,
 // so each pixel is overwritten before anything blends onto it. Then the same sprites drawing from
 // the same surface contents give the same pixels again. The compositor tells whether a frame
 // qualifies; this file keeps the sprites' drawing members and the stamps of the surfaces they draw
-// from (and of the back buffer) as the last composition left them, and compares them.
+// from (and of the back buffer) as the last composition left them, and compares them. When they are
+// all equal the frame repeats; when the same sprites are listed and only some changed, only the
+// tiles those cover now or covered then need recomposing, because every kernel works pixel by
+// pixel and the other tiles take the same sprites from the same pixels.
 #include <cstring>
 
 #include "engine/graphics/compositor.h"
@@ -18,20 +21,27 @@ namespace {
 constexpr int MEMO_SPRITES = 64;   // a frame with more visible sprites is always recomposed
 
 // Every member a sprite's drawing reads, the rectangle its cell resolved to (the cell's table may
-// live in a script image that changes without a layout call) and the stamps of both its surfaces.
+// live in a script image that changes without a layout call), the stamps of both its surfaces,
+// then where it lands on screen (not compared: it follows from the rest).
 constexpr int DRAWN_MEMBERS[] = {
     MEM_flags, MEM_cell, MEM_cell2, MEM_x, MEM_y, MEM_effect1, MEM_effect2, MEM_colorKey,
     MEM_waveSkip, MEM_waveStep, MEM_waveAmplitude, MEM_wavePhase,
     MEM_clipLeft, MEM_clipTop, MEM_clipRight, MEM_clipBottom,
 };
 constexpr int MEMBER_COUNT = sizeof DRAWN_MEMBERS / sizeof DRAWN_MEMBERS[0];
-constexpr int WORDS = MEMBER_COUNT + 6;
+constexpr int COMPARED_WORDS = MEMBER_COUNT + 6;
+
+struct SpriteWords {
+    int32_t compared[COMPARED_WORDS];
+    Rect onScreen;   // w = 0: draws nothing through the tiles
+};
 
 struct Fingerprint {
-    bool repeatable;        // the frame qualifies; a later identical frame may reuse its pixels
+    bool repeatable;   // the frame qualifies; a later frame may reuse its pixels
+    bool partial;      // its sprites all draw through tiles, so tiles may be recomposed alone
     int count;
     const Surface* back;
-    int32_t words[MEMO_SPRITES][WORDS];
+    SpriteWords sprites[MEMO_SPRITES];
 };
 
 struct Memo {
@@ -46,23 +56,33 @@ constinit Memo memo{};
 Fingerprint& building() { return memo.frames[memo.building]; }
 const Fingerprint& kept() { return memo.frames[1 - memo.building]; }
 
+void markTiles(TileMap& map, const Rect& r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    for (int32_t c = r.x / TILE_SIZE; c <= (r.x + r.w - 1) / TILE_SIZE; ++c)
+        for (int32_t row = r.y / TILE_SIZE; row <= (r.y + r.h - 1) / TILE_SIZE; ++row)
+            map.tiles[c * TILE_ROWS + row] = 1;
+    map.dirty = 1;
+}
+
 }  // namespace
 
 void WGLmemoBegin(const Surface* back, bool repeatable) {
     Fingerprint& f = building();
     f.repeatable = repeatable;
+    f.partial = true;
     f.count = 0;
     f.back = back;
 }
 
-void WGLmemoAddSprite(const ScriptThread* t, const Rect* cell) {
+void WGLmemoAddSprite(const ScriptThread* t, const Rect* cell, const Rect* onScreen) {
     Fingerprint& f = building();
     if (!f.repeatable) return;
     if (f.count == MEMO_SPRITES) {
         f.repeatable = false;
         return;
     }
-    int32_t* w = f.words[f.count++];
+    SpriteWords& sw = f.sprites[f.count++];
+    int32_t* w = sw.compared;
     for (int i = 0; i < MEMBER_COUNT; ++i) w[i] = t->m[DRAWN_MEMBERS[i]];
     const Rect r = cell ? *cell : Rect{-1, -1, -1, -1};
     w[MEMBER_COUNT] = r.x;
@@ -71,17 +91,27 @@ void WGLmemoAddSprite(const ScriptThread* t, const Rect* cell) {
     w[MEMBER_COUNT + 3] = r.h;
     w[MEMBER_COUNT + 4] = int32_t(WGLsurfaceStamp(t->m[MEM_cell] >> 16));
     w[MEMBER_COUNT + 5] = int32_t(WGLsurfaceStamp(t->m[MEM_cell2] >> 16));
+    sw.onScreen = onScreen ? *onScreen : Rect{0, 0, 0, 0};
 }
 
 void WGLmemoRefuse() { building().repeatable = false; }
+void WGLmemoWhole() { building().partial = false; }
 
-bool WGLmemoRepeats() {
+int WGLmemoJudge(TileMap* changed) {
     const Fingerprint& f = building();
     const Fingerprint& k = kept();
-    const bool same = f.repeatable && memo.kept && f.back == k.back && memo.backStamp == f.back->stamp &&
-                      f.count == k.count && std::memcmp(f.words, k.words, sizeof f.words[0] * size_t(f.count)) == 0;
-    if (same) presentTiles = memo.presented;   // the marks this composition would write
-    return same;
+    if (!f.repeatable || !memo.kept || f.back != k.back || memo.backStamp != f.back->stamp || f.count != k.count)
+        return MEMO_COMPOSE;
+    std::memset(changed, 0, sizeof *changed);
+    for (int i = 0; i < f.count; ++i) {
+        if (std::memcmp(f.sprites[i].compared, k.sprites[i].compared, sizeof f.sprites[i].compared) == 0) continue;
+        if (!f.partial || !k.partial) return MEMO_COMPOSE;
+        markTiles(*changed, f.sprites[i].onScreen);
+        markTiles(*changed, k.sprites[i].onScreen);
+    }
+    // The marks a whole composition would write: every tile, as the first sprite covers them all.
+    presentTiles = memo.presented;
+    return changed->dirty ? MEMO_PARTIAL : MEMO_REPEAT;
 }
 
 void WGLmemoKeep() {

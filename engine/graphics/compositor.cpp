@@ -157,16 +157,20 @@ bool planSprite(const ScriptThread* t, int32_t screenW, int32_t screenH, SpriteP
     return true;
 }
 
+// The tiles this composition draws through: drawTiles, or those of them that may have changed.
+constinit const TileMap* composing = &drawTiles;
+
 // Draws a planned sprite into the marked tiles of tile row r, one kernel call per horizontal run.
 void drawPlanRow(const SpritePlan& p, int32_t r) {
+    const uint8_t* column = composing->tiles;
     int32_t c = p.c0;
     while (c <= p.c1) {
-        if (!tileAt(drawTiles, c, r)) {
+        if (!column[c * TILE_ROWS + r]) {
             ++c;
             continue;
         }
         int32_t n = 1;
-        while (c + n <= p.c1 && tileAt(drawTiles, c + n, r)) ++n;
+        while (c + n <= p.c1 && column[(c + n) * TILE_ROWS + r]) ++n;
         const Rect run{c * TILE_SIZE, r * TILE_SIZE, n * TILE_SIZE, TILE_SIZE};
         WGLmarkPresentRect(run);
         WGLdrawSpriteRun(p.t, p.src, p.x, p.y, run);
@@ -243,8 +247,9 @@ void WGLcomposeWave(const ScriptThread* t, const Surface* back) {
         WGLbltWaveColumns(surf, src, SURF_BACK, static_cast<int32_t>(dx), static_cast<int32_t>(dy), wave);
 }
 
-// Every visible sprite in list order into the marked tiles.
-void composeAll(ScriptThread* const* drawList, const Surface* back) {
+// Every visible sprite in list order into the tiles of `through`.
+void composeThrough(const TileMap& through, ScriptThread* const* drawList, const Surface* back) {
+    composing = &through;
     const int32_t screenW = std::min(back->width, SCREEN_W), screenH = std::min(back->height, SCREEN_H);
     SpriteBatch batch;
     for (ScriptThread* const* p = drawList; p && *p; ++p) {
@@ -264,6 +269,7 @@ void composeAll(ScriptThread* const* drawList, const Surface* back) {
         }
     }
     batch.flush();
+    composing = &drawTiles;
 }
 
 constexpr uint32_t SPR_MODES = SPR_WAVE_COLUMNS | SPR_WAVE_ROWS | SPR_CROSS_FADE | SPR_FADE | SPR_COLOR_KEY |
@@ -281,27 +287,36 @@ bool readsBack(const ScriptThread* t, const Surface* back) {
            (usesSecondSource(THRflags(t)) && WGLsurface(secondSurfaceIndex(t)) == back);
 }
 
-// Takes this frame's fingerprint. Only a frame that overwrites the whole back buffer before
-// anything blends onto it can repeat: otherwise its pixels depend on the old ones.
-bool repeatsLastComposition(ScriptThread* const* drawList, const Surface* back) {
+// Takes this frame's fingerprint and judges it against the last composition (MEMO_ verdicts). Only a
+// frame that overwrites the whole back buffer before anything blends onto it can reuse pixels:
+// otherwise its pixels depend on the old ones. Wave sprites ignore the tiles, so with one on screen
+// a frame is recomposed whole or not at all.
+int judgeFrame(ScriptThread* const* drawList, const Surface* back, TileMap& changed) {
     bool repeatable = back->width == SCREEN_W && back->height == SCREEN_H;
     for (uint8_t marked : drawTiles.tiles) repeatable = repeatable && marked;
     WGLmemoBegin(back, repeatable);
     bool first = true;
     for (ScriptThread* const* p = drawList; p && *p; ++p) {
         const ScriptThread* t = *p;
-        if (!(THRflags(t) & THR_VISIBLE)) continue;
+        const uint32_t flags = THRflags(t);
+        if (!(flags & THR_VISIBLE)) continue;
         if ((first && !coversScreen(t)) || readsBack(t, back)) WGLmemoRefuse();
         first = false;
-        Rect cell;
-        WGLmemoAddSprite(t, WGLgetCellRect(member(t, MEM_cell), &cell) ? &cell : nullptr);
+        Rect cell, onScreen{0, 0, 0, 0};
+        SpritePlan plan;
+        if (flags & (SPR_WAVE_ROWS | SPR_WAVE_COLUMNS))
+            WGLmemoWhole();
+        else if (planSprite(t, SCREEN_W, SCREEN_H, plan))
+            onScreen = Rect{plan.x, plan.y, plan.src.w, plan.src.h};
+        WGLmemoAddSprite(t, WGLgetCellRect(member(t, MEM_cell), &cell) ? &cell : nullptr, &onScreen);
     }
     if (first) WGLmemoRefuse();
-    return WGLmemoRepeats();
+    return WGLmemoJudge(&changed);
 }
 
-// Recomposes a frame judged a repeat and counts it when a pixel or a present mark came out different.
-void verifyRepeat(ScriptThread* const* drawList, const Surface* back) {
+// Recomposes a frame that reused pixels, whole, and counts it when a pixel or a present mark came
+// out different. The back buffer keeps its stamp: when nothing differed its pixels are the same.
+void verifyShortcut(ScriptThread* const* drawList, Surface* back) {
     static uint8_t* before = nullptr;   // one back buffer's bytes, kept for the process
     static size_t capacity = 0;
     const size_t bytes = size_t(back->height) * size_t(-back->stride);
@@ -313,9 +328,10 @@ void verifyRepeat(ScriptThread* const* drawList, const Surface* back) {
     }
     std::memcpy(before, back->pixels, bytes);
     const TileMap marks = presentTiles;
+    const uint32_t stamp = back->stamp;
     WGLclearPresentTiles();
-    composeAll(drawList, back);
-    WGLmemoKeep();
+    composeThrough(drawTiles, drawList, back);
+    back->stamp = stamp;
     if (std::memcmp(before, back->pixels, bytes) != 0 || std::memcmp(&marks, &presentTiles, sizeof marks) != 0)
         WGLcomposeMemoStats.differed += 1;
 }
@@ -375,21 +391,30 @@ void WGLcheckSprite(ScriptThread* t) {
 }
 
 void WGLcompose(ScriptThread* const* drawList) {
-    const Surface* back = WGLsurface(SURF_BACK);
+    Surface* back = WGLsurface(SURF_BACK);
     if (!drawTiles.dirty || !back || back->depth != 32) {
         WGLclearPresentTiles();
         WGLmemoForget();
         return;
     }
-    if (repeatsLastComposition(drawList, back)) {
+    TileMap changed;
+    switch (judgeFrame(drawList, back, changed)) {
+    case MEMO_REPEAT:
         WGLcomposeMemoStats.repeats += 1;
-        if (WGLcomposeMemoStats.verify) verifyRepeat(drawList, back);
+        break;
+    case MEMO_PARTIAL:   // the present marks are already those of the whole frame
+        composeThrough(changed, drawList, back);
+        WGLmemoKeep();
+        WGLcomposeMemoStats.partial += 1;
+        break;
+    default:
+        WGLclearPresentTiles();
+        composeThrough(drawTiles, drawList, back);
+        WGLmemoKeep();
+        WGLcomposeMemoStats.composed += 1;
         return;
     }
-    WGLclearPresentTiles();
-    composeAll(drawList, back);
-    WGLmemoKeep();
-    WGLcomposeMemoStats.composed += 1;
+    if (WGLcomposeMemoStats.verify) verifyShortcut(drawList, back);
 }
 
 void WGLresetTilesForTest() {

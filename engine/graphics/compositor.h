@@ -21,17 +21,21 @@ void WGLcheckSprite(ScriptThread* t);
 void WGLcompose(ScriptThread* const* drawList);
 void WGLresetTilesForTest();
 
-// A frame whose recomposition would write exactly the pixels already in the back buffer is left as
-// it is (compose_memo.cpp); its present marks are those the last composition wrote.
+// Tiles whose recomposition would write exactly the pixels already in the back buffer are left as
+// they are (compose_memo.cpp); the present marks are those a whole composition writes.
 struct ComposeMemoStats {
-    uint32_t composed, repeats;   // frames recomposed, frames left as they were
-    uint32_t differed;            // with verify: repeats whose recomposition changed a pixel or a mark
-    uint8_t verify;               // tests: recompose the repeats anyway and compare
+    uint32_t composed, partial, repeats;   // frames recomposed whole, in part, not at all
+    uint32_t differed;   // with verify: frames whose whole recomposition changed a pixel or a mark
+    uint8_t verify;      // tests: recompose the other frames whole as well, and compare
 };
 extern ComposeMemoStats WGLcomposeMemoStats;
+enum MemoVerdict { MEMO_COMPOSE, MEMO_PARTIAL, MEMO_REPEAT };
 void WGLmemoBegin(const Surface* back, bool repeatable);
-void WGLmemoAddSprite(const ScriptThread* t, const Rect* cell);   // cell: nullptr when unresolved
-void WGLmemoRefuse();     // this frame's result depends on the back buffer's old pixels
-bool WGLmemoRepeats();    // the frame matches the last composition; present marks restored
-void WGLmemoKeep();       // after a composition
+// cell: nullptr when unresolved; onScreen: the part of the screen it draws through the tiles.
+void WGLmemoAddSprite(const ScriptThread* t, const Rect* cell, const Rect* onScreen);
+void WGLmemoRefuse();   // this frame's result depends on the back buffer's old pixels
+void WGLmemoWhole();    // a sprite draws past the tiles: recompose whole or not at all
+// MEMO_PARTIAL fills `changed` with the tiles to recompose; PARTIAL and REPEAT restore the present marks.
+int WGLmemoJudge(TileMap* changed);
+void WGLmemoKeep();     // after a composition
 void WGLmemoForget();

@@ -114,10 +114,11 @@ void printStats() {
     SDLvideoVerifyCounts(&compared, &differed);
     std::fprintf(stderr,
                  "yukiwari-stats: seconds=%.2f callbacks=%u drawn=%u presents=%u fps=%.1f present-ms=%.3f verified=%u "
-                 "differed=%u recomposed=%u repeats=%u\n",
+                 "differed=%u recomposed=%u partial=%u repeats=%u\n",
                  seconds, CLKcallbackCount(), frameClock.drawnFrames.load(), presents,
                  seconds > 0 ? frameClock.drawnFrames.load() / seconds : 0.0, presentMs, compared, differed,
-                 WGLcomposeMemoStats.composed, WGLcomposeMemoStats.repeats);
+                 WGLcomposeMemoStats.composed, WGLcomposeMemoStats.partial,
+                 WGLcomposeMemoStats.repeats);
 }
 
 // Destroys the window the way a close request does: the shell's quit request, the destruction
@@ -167,10 +168,11 @@ void afterTick() {
     // Events SDL's connection read while presenting sit in its queue, not on the socket: let the loop look.
     if (SDLvideoFlush()) wakeMain();
     // From the tenth callback on the mouse counts: tests wait for this line before they move it.
+    // The environment is looked at once: a walk through it on every tick is not free.
     static bool told = false;
-    if (!told && frameClock.tickCount >= 10 && std::getenv("YUKIWARI_STATS")) {
+    if (!told && frameClock.tickCount >= 10) {
         told = true;
-        std::fputs("yukiwari-stats: mouse-ready\n", stderr);
+        if (std::getenv("YUKIWARI_STATS")) std::fputs("yukiwari-stats: mouse-ready\n", stderr);
     }
 }
 

@@ -375,8 +375,10 @@ TEST(BuiltinShow, TwoCompleteCycles) {
     {
         SCOPED_TRACE("frames not recomposed");
         EXPECT_EQ(memo.differed, 0u);
-        EXPECT_GT(memo.repeats, 2000u);   // a third of the frames or more hold still
-        EXPECT_GT(memo.composed, 2000u);
+        // Of the 10,200 frames some 4,500 hold still and 4,400 change only where characters are.
+        EXPECT_GT(memo.repeats, 3000u);
+        EXPECT_GT(memo.partial, 3000u);
+        EXPECT_GT(memo.composed, 500u);
     }
     ASSERT_EQ(run.entryDraw, 5);
     const auto scenes = SHOWTESTscenes(run);
