@@ -52,41 +52,66 @@ TEST_F(Memo, UnchangedFrameIsLeftWithTheSamePresentMarks) {
     EXPECT_EQ(presentTiles.dirty, 1);
 }
 
+TEST_F(Memo, MovedSpriteRecomposesOnlyTheTilesItCoversAndCovered) {
+    WGLcomposeMemoStats.verify = 0;   // a whole recomposition would undo the writes below
+    compose();
+    sprite.m[MEM_x] += 1;   // tile columns 2 to 7, rows 2 to 5
+    Surface* back = WGLsurface(SURF_BACK);
+    // Written behind the compositor's back, so only a recomposition of their tiles can undo them.
+    uint32_t* row = reinterpret_cast<uint32_t*>(back->row0 + 10 * intptr_t(back->stride));
+    row[600] = 0xDEADBEEF;   // tile (15, 0)
+    row = reinterpret_cast<uint32_t*>(back->row0 + 100 * intptr_t(back->stride));
+    row[81] = 0xDEADBEEF;    // tile (2, 2)
+    compose();
+    EXPECT_EQ(WGLcomposeMemoStats.partial, 1u);
+    EXPECT_EQ(pixelValue(SURF_BACK, 600, 10), 0xDEADBEEFu);
+    EXPECT_EQ(pixelValue(SURF_BACK, 81, 100), pixelValue(0, 81, 100));
+    EXPECT_EQ(markedCount(presentTiles), 192);
+}
+
 // Each change must make the next frame a real composition, with the pixels it gives.
 struct ChangeCase {
     const char* name;
     std::function<void(Memo&)> change;
+    bool inPart = false;   // the tiles of the changed sprites only
 };
 
 TEST_F(Memo, AnyChangeToWhatIsDrawnRecomposes) {
     static Rect table[] = {{0, 0, 200, 120}};
     const ChangeCase cases[] = {
-        {"sprite moved", [](Memo& m) { m.sprite.m[MEM_x] += 1; }},
-        {"sprite mode changed", [](Memo& m) { m.sprite.m[MEM_flags] = int32_t(THR_VISIBLE | SPR_ALPHA_SCALED); }},
+        {"sprite moved", [](Memo& m) { m.sprite.m[MEM_x] += 1; }, true},
+        {"sprite moved off its old tiles", [](Memo& m) { m.sprite.m[MEM_y] += 200; }, true},
+        {"sprite mode changed", [](Memo& m) { m.sprite.m[MEM_flags] = int32_t(THR_VISIBLE | SPR_ALPHA_SCALED); }, true},
         {"weight changed", [](Memo& m) {
              m.sprite.m[MEM_flags] = int32_t(THR_VISIBLE | SPR_CONST_ALPHA);
              m.sprite.m[MEM_effect1] += 3;
-         }},
+         }, true},
         {"sprite hidden", [](Memo& m) { m.sprite.m[MEM_flags] = 0; }},
         {"sprite removed from the list", [](Memo& m) { m.list.pop_back(); }},
-        {"source filled", [](Memo&) { WGLfillSurface(1, nullptr, 1, 2, 3); }},
-        {"background drawn into", [](Memo&) { WGLbltCopy(1, Rect{0, 0, 50, 50}, 0, 10, 10, NO_KEY); }},
+        {"source filled", [](Memo&) { WGLfillSurface(1, nullptr, 1, 2, 3); }, true},
+        {"background drawn into", [](Memo&) { WGLbltCopy(1, Rect{0, 0, 50, 50}, 0, 10, 10, NO_KEY); }, true},
         {"pixels handed out", [](Memo&) {
              uint8_t* row0;
              int32_t stride;
              ASSERT_EQ(WGLgetSurfaceBits(1, &row0, &stride), 1);
              row0[0] ^= 0xFF;
-         }},
+         }, true},
         {"back buffer drawn into", [](Memo&) { WGLfillSurface(SURF_BACK, nullptr, 9, 9, 9); }},
+        {"sprite made a wave", [](Memo& m) {
+             m.sprite.m[MEM_flags] = int32_t(THR_VISIBLE | SPR_WAVE_ROWS);
+             m.sprite.m[MEM_clipRight] = 640;
+             m.sprite.m[MEM_clipBottom] = 480;
+             m.sprite.m[MEM_waveAmplitude] = 5;
+         }},
         {"source made again", [](Memo&) {
              ASSERT_EQ(WGLcreateSurface(1, 200, 120, 32), 1);
              paintRandom(1, 8);
-         }},
+         }, true},
         {"cell table changed in place", [](Memo& m) {
              ASSERT_EQ(WGLsetCellLayout(1, CellLayout{CELL_TABLE, 0, 0, reinterpret_cast<const uint8_t*>(table), 1}), 1);
              m.compose();   // the layout change itself recomposes; then the table's bytes change
              table[0].x = 10;
-         }},
+         }, true},
     };
     for (const ChangeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,9 +119,11 @@ TEST_F(Memo, AnyChangeToWhatIsDrawnRecomposes) {
         table[0].x = 0;
         compose();
         c.change(*this);
-        const uint32_t repeats = WGLcomposeMemoStats.repeats;
+        const ComposeMemoStats before = WGLcomposeMemoStats;
         compose();
-        EXPECT_EQ(WGLcomposeMemoStats.repeats, repeats);
+        EXPECT_EQ(WGLcomposeMemoStats.repeats, before.repeats);
+        EXPECT_EQ(WGLcomposeMemoStats.partial, before.partial + (c.inPart ? 1 : 0));
+        EXPECT_EQ(WGLcomposeMemoStats.differed, 0u);   // checked against a whole recomposition
         // A composition that can reuse nothing gives the same pixels.
         const std::vector<uint32_t> got = pixelsOf(SURF_BACK);
         WGLmemoForget();
