@@ -138,7 +138,10 @@ int wholePart(PDstate* st, const BLTtarget& d, const Surface* src, Rect s, std::
 }
 }  // namespace
 
-void PDforget(PDstate* st) { std::fill(st->known.begin(), st->known.end(), 0); }
+void PDforget(PDstate* st) {
+    std::fill(st->known.begin(), st->known.end(), 0);
+    st->passed = false;
+}
 
 int PDcopy(PDstate* st, const BLTtarget& d, const Surface* src, Rect r, int32_t wx, int32_t wy, std::vector<Rect>* out,
            bool byChange) {
@@ -159,9 +162,17 @@ int PDcopy(PDstate* st, const BLTtarget& d, const Surface* src, Rect r, int32_t 
 int PDstretch(PDstate* st, const BLTtarget& d, const Surface* src, int32_t w, int32_t h, std::vector<Rect>* out, bool byChange) {
     if (!usable(d, src) || w <= 0 || h <= 0) return 0;
     prepare(st, d, src, 2, w, h);
+    // A stamp names one state of a surface's pixels: with the same source in the same state as at the
+    // last pass of this mapping, every chunk would compare equal and nothing would be rendered.
+    if (byChange && st->passed && st->passedSource == src && st->passedStamp == src->stamp) return 0;
     int32_t sx0, sx1, sy0, sy1;
     shownRange(st->xmap, &sx0, &sx1);
     shownRange(st->ymap, &sy0, &sy1);
     const Rect s{sx0, sy0, sx1 - sx0, sy1 - sy0};
-    return byChange ? changedParts(st, d, src, s, out) : wholePart(st, d, src, s, out);
+    if (!byChange) return wholePart(st, d, src, s, out);
+    const int added = changedParts(st, d, src, s, out);
+    st->passed = true;
+    st->passedSource = src;
+    st->passedStamp = src->stamp;
+    return added;
 }

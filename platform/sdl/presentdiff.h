@@ -16,6 +16,10 @@ struct PDstate {
     std::vector<int32_t> xmap, ymap;   // the mapping's real columns and rows to source ones
     std::vector<int32_t> xfirst, yfirst;   // and back: the first real column and row of each source one
     std::vector<Rect> open, next;      // changed source rectangles still growing downwards
+    // The source and its stamp as the last stretch by change left them shown.
+    const Surface* passedSource = nullptr;
+    uint32_t passedStamp = 0;
+    bool passed = false;
 };
 
 inline constexpr int32_t PD_CHUNK = 16;

@@ -18,8 +18,13 @@ struct Back {
         s.pixels = reinterpret_cast<uint8_t*>(pixels.data());
         s.stride = -w * 4;   // bottom-up, as the engine lays surfaces out
         s.row0 = s.pixels + static_cast<size_t>(h - 1) * static_cast<size_t>(w) * 4;
+        WGLsurfaceChanged(&s);
     }
-    uint32_t& at(int32_t x, int32_t y) { return reinterpret_cast<uint32_t*>(s.row0 + y * s.stride)[x]; }
+    // Counts as a change, as every engine path that writes a surface does.
+    uint32_t& at(int32_t x, int32_t y) {
+        WGLsurfaceChanged(&s);
+        return reinterpret_cast<uint32_t*>(s.row0 + y * s.stride)[x];
+    }
 };
 
 struct Image {
@@ -38,6 +43,7 @@ void change(Back& b, std::mt19937& rng) {
         break;
     case 1:
         for (auto& p : b.pixels) p += 0x010101;
+        WGLsurfaceChanged(&b.s);
         break;
     case 2:
         for (int n = 0; n < 4; ++n) {
@@ -121,6 +127,23 @@ TEST(PresentDiff, MatchesThePlainRenderingFrameAfterFrame) {
             ASSERT_EQ(screen.pixels, ref.pixels) << g.w << "x" << g.h << " frame " << frame;
         }
     }
+}
+
+// The stamp stands for the pixels: a source in the state it was last stretched in is not compared
+// again, until the state is forgotten (the image was rebuilt or drawn by other means).
+TEST(PresentDiff, SourceWithTheSameStampIsNotLookedAtAgain) {
+    Back back(640, 480, 13);
+    Image image(1366, 768, 1366, 768);
+    PDstate st;
+    std::vector<Rect> rects;
+    PDstretch(&st, image.t, &back.s, 1366, 768, &rects);
+    rects.clear();
+    back.pixels[1000] ^= 1;   // behind the stamp's back
+    PDstretch(&st, image.t, &back.s, 1366, 768, &rects);
+    EXPECT_TRUE(rects.empty());
+    PDforget(&st);
+    PDstretch(&st, image.t, &back.s, 1366, 768, &rects);
+    EXPECT_FALSE(rects.empty());
 }
 
 TEST(PresentDiff, PutsOnlyWhatChanged) {
