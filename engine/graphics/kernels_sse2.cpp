@@ -87,32 +87,43 @@ void copySse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t sr
     }
 }
 
+// Four pixels, some of which may be the key: those keep the destination.
+inline void copyKeyQuad(const uint8_t* sp, uint8_t* dp, __m128i k) {
+    const __m128i s = load4(sp);
+    const __m128i keyed = _mm_cmpeq_epi32(s, k);
+    const int bits = _mm_movemask_epi8(keyed);
+    if (bits == 0xFFFF) return;
+    store4(dp, bits ? pick(keyed, load4(dp), s) : s);
+}
+
+// Sixteen pixels (one cache line) per step with one test for "no pixel is the key", the common
+// case, which is then a plain copy of four vectors: the loop costs about what a copy costs. Rows
+// are walked with their own pointers, not recomputed from y per group as the blends do.
 void copyKeySse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t dstStride, uint32_t key) {
-    const __m128i k = _mm_set1_epi32(static_cast<int>(key));
-    auto quad = [&](int32_t y, int32_t x) {
-        const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
-        uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
-        const __m128i s = load4(sp);
-        const __m128i keyed = _mm_cmpeq_epi32(s, k);
-        const int bits = _mm_movemask_epi8(keyed);
-        if (bits == 0xFFFF) return;
-        store4(dp, bits ? pick(keyed, load4(dp), s) : s);
-    };
-    rows(w, h, [&](int32_t y, int32_t x) {
-        const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
-        uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
-        fetchAhead(sp + aheadOf(y, h, srcStride));
-        const __m128i s0 = load4(sp), s1 = load4(sp + 16);
-        const __m128i k0 = _mm_cmpeq_epi32(s0, k), k1 = _mm_cmpeq_epi32(s1, k);
-        if (_mm_movemask_epi8(_mm_and_si128(k0, k1)) == 0xFFFF) return;   // all keyed
-        if (_mm_movemask_epi8(_mm_or_si128(k0, k1)) == 0) {                // none keyed
-            store4(dp, s0);
-            store4(dp + 16, s1);
-            return;
+    const __m128i k = set32(key);
+    const int32_t n = w & ~3;
+    for (int32_t y = 0; y < h; ++y, src += srcStride, dst += dstStride) {
+        const intptr_t ahead = aheadOf(y, h, srcStride);
+        int32_t x = 0;
+        for (; x + 16 <= n; x += 16) {
+            const uint8_t* sp = src + 4 * x;
+            uint8_t* dp = dst + 4 * x;
+            fetchAhead(sp + ahead);
+            const __m128i s0 = load4(sp), s1 = load4(sp + 16), s2 = load4(sp + 32), s3 = load4(sp + 48);
+            const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(s0, k), _mm_cmpeq_epi32(s1, k)),
+                                             _mm_or_si128(_mm_cmpeq_epi32(s2, k), _mm_cmpeq_epi32(s3, k)));
+            if (_mm_movemask_epi8(any) == 0) {
+                store4(dp, s0);
+                store4(dp + 16, s1);
+                store4(dp + 32, s2);
+                store4(dp + 48, s3);
+                continue;
+            }
+            for (int32_t i = 0; i < 64; i += 16) copyKeyQuad(sp + i, dp + i, k);
         }
-        quad(y, x);
-        quad(y, x + 4);
-    }, quad, [&](int32_t n) { pixCopyKeyPlain(src + 4 * n, w - n, h, dst + 4 * n, srcStride, dstStride, key); });
+        for (; x < n; x += 4) copyKeyQuad(src + 4 * x, dst + 4 * x, k);
+        if (n < w) pixCopyKeyPlain(src + 4 * n, w - n, 1, dst + 4 * n, 0, 0, key);
+    }
 }
 
 // The loops with a key: a group of eight pixels none of whose source pixels is the key takes
