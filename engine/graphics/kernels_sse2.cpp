@@ -296,6 +296,21 @@ void alphaScaledSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int
         const PixelWeights pw{bothLanes(b), bothLanes(wd), b, _mm_or_si128(wd, set32(256u << 16))};
         store4(dp, blendPixels(s, load4(dp), pw));
     };
+    // Four pixels none of whose alphas is 0: the destination weighs 255 - b throughout, and the
+    // alpha comes into both lanes by a word shuffle of the green-alpha lanes (the scaled alpha is
+    // then computed in both at once).
+    auto blendLit = [&](__m128i s, uint8_t* dp) {
+        const __m128i bb = _mm_srli_epi16(_mm_mullo_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(laneGA(s), 0xF5), 0xF5), m), 8);
+        const __m128i b = _mm_and_si128(bb, set32(0xFFFFu));
+        const PixelWeights pw{bb, _mm_xor_si128(bb, set32(0x00FF00FFu)), b, _mm_xor_si128(b, set32(0x010000FFu))};
+        store4(dp, blendPixels(s, load4(dp), pw));
+    };
+    // Opaque pixels all take the same weights: b0 = (255 scale) >> 8 and 255 - b0. Sprite bodies
+    // are opaque, so their groups of eight skip the per-pixel weights.
+    const uint32_t b0 = (255 * scale) >> 8;
+    const PixelWeights opaqueWeights{_mm_set1_epi16(static_cast<short>(b0)), _mm_set1_epi16(static_cast<short>(255 - b0)),
+                                     set32(b0), set32((255 - b0) | 256u << 16)};
+    const __m128i ones = _mm_cmpeq_epi32(zero, zero);
     auto quad = [&](int32_t y, int32_t x) {
         const __m128i s = load4(src + intptr_t(y) * srcStride + 4 * x);
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, keepMask), zero)) == 0xFFFF) return;
@@ -307,6 +322,17 @@ void alphaScaledSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int
         fetchAhead(sp + aheadOf(y, h, srcStride));
         const __m128i s0 = load4(sp), s1 = load4(sp + 16);
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_or_si128(s0, s1), keepMask), zero)) == 0xFFFF) return;
+        // Bits 3, 7, 11, 15 of a byte mask are the alpha bytes'.
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(s0, s1), ones)) & 0x8888) == 0x8888) {
+            store4(dp, blendPixels(s0, load4(dp), opaqueWeights));
+            store4(dp + 16, blendPixels(s1, load4(dp + 16), opaqueWeights));
+            return;
+        }
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(s0, s1), zero)) & 0x8888) == 0) {
+            blendLit(s0, dp);
+            blendLit(s1, dp + 16);
+            return;
+        }
         blend(s0, dp);
         blend(s1, dp + 16);
     }, quad, [&](int32_t n) { pixAlphaScaledPlain(src + 4 * n, w - n, h, dst + 4 * n, srcStride, dstStride, scale); });
