@@ -68,6 +68,21 @@ inline void rows(int32_t w, int32_t h, Oct oct, Quad quad, Tail tail) {
     if (n < w) tail(n);
 }
 
+// The same with `hex` first taking sixteen pixels (a cache line) at a time, for the loops whose
+// groups mostly come in long runs of one kind: one test then decides twice as many pixels.
+template <class Hex, class Oct, class Quad, class Tail>
+inline void rows16(int32_t w, int32_t h, Hex hex, Oct oct, Quad quad, Tail tail) {
+    const int32_t n = w & ~3;
+    if (n)
+        for (int32_t y = 0; y < h; ++y) {
+            int32_t x = 0;
+            for (; x + 16 <= n; x += 16) hex(y, x);
+            if (x + 8 <= n) oct(y, x), x += 8;
+            if (x < n) quad(y, x);
+        }
+    if (n < w) tail(n);
+}
+
 void copySse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t dstStride) {
     const int32_t n = w & ~3;
     for (int32_t y = 0; y < h; ++y, src += srcStride, dst += dstStride) {
@@ -232,15 +247,19 @@ void alphaSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t s
         const __m128i a = _mm_srli_epi32(s, 24);
         store4(dp, blendPixels(s, load4(dp), pixelWeights(a, _mm_cmpeq_epi32(a, set32(255)), _mm_cmpeq_epi32(a, zero))));
     };
-    // Four pixels none of whose alphas is 0 or 255: weights a and 255 - a, alpha lanes 0 and 256
-    // ((255 - a) | 256 << 16 is a ^ 0x010000FF).
+    // Four pixels none of whose alphas is 0 or 255: weights a and 255 - a in every lane, the alpha
+    // in both lanes by a word shuffle of the green-alpha lanes (the loop uses the shuffle unit for
+    // nothing else). The alpha lanes' sums are then of no use and are masked off; the destination's
+    // alpha byte is taken as it is. One weight pair for all four lanes saves the register copies
+    // that two-operand SSE2 spends on a second pair.
     auto blendSoft = [&](__m128i s, uint8_t* dp) {
-        const __m128i a = _mm_srli_epi32(s, 24);
-        // Alpha in both lanes from the green-alpha lanes by a word shuffle: the loop uses the
-        // shuffle unit for nothing else.
-        const __m128i sBR = _mm_shufflehi_epi16(_mm_shufflelo_epi16(laneGA(s), 0xF5), 0xF5);
-        const PixelWeights m{sBR, _mm_xor_si128(sBR, set32(0x00FF00FFu)), a, _mm_xor_si128(a, set32(0x010000FFu))};
-        store4(dp, blendPixels(s, load4(dp), m));
+        const __m128i sGA = laneGA(s);
+        const __m128i ws = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sGA, 0xF5), 0xF5);
+        const __m128i wd = _mm_xor_si128(ws, set32(0x00FF00FFu));
+        const __m128i d = load4(dp);
+        const __m128i br = weigh(laneBR(s), ws, laneBR(d), wd), ga = weigh(sGA, ws, laneGA(d), wd);
+        const __m128i colour = _mm_or_si128(_mm_srli_epi16(br, 8), _mm_and_si128(ga, set32(0x0000FF00u)));
+        store4(dp, _mm_or_si128(colour, _mm_and_si128(d, keepMask)));
     };
     auto quad = [&](int32_t y, int32_t x) {
         const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
@@ -251,7 +270,7 @@ void alphaSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t s
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, keepMask)) == 0xFFFF) return store4(dp, s);
         blend(s, dp);
     };
-    rows(w, h, [&](int32_t y, int32_t x) {
+    auto oct = [&](int32_t y, int32_t x) {
         const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
         uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
         fetchAhead(sp + aheadOf(y, h, srcStride));
@@ -276,7 +295,34 @@ void alphaSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t s
         }
         blend(s0, dp);
         blend(s1, dp + 16);
-    }, quad, [&](int32_t n) { pixAlphaPlain(src + 4 * n, w - n, h, dst + 4 * n, srcStride, dstStride); });
+    };
+    // Sixteen pixels by the same three tests over four vectors; anything else goes eight by eight.
+    rows16(w, h, [&](int32_t y, int32_t x) {
+        const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
+        uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
+        fetchAhead(sp + aheadOf(y, h, srcStride));
+        const __m128i s0 = load4(sp), s1 = load4(sp + 16), s2 = load4(sp + 32), s3 = load4(sp + 48);
+        const __m128i most = _mm_max_epu8(_mm_max_epu8(s0, s1), _mm_max_epu8(s2, s3));
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(most, zero)) & 0x8888) == 0x8888) return;
+        const __m128i least = _mm_min_epu8(_mm_min_epu8(s0, s1), _mm_min_epu8(s2, s3));
+        const __m128i ones = _mm_cmpeq_epi8(zero, zero);
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(least, ones)) & 0x8888) == 0x8888) {
+            store4(dp, s0);
+            store4(dp + 16, s1);
+            store4(dp + 32, s2);
+            store4(dp + 48, s3);
+            return;
+        }
+        if ((_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(least, zero), _mm_cmpeq_epi8(most, ones))) & 0x8888) == 0) {
+            blendSoft(s0, dp);
+            blendSoft(s1, dp + 16);
+            blendSoft(s2, dp + 32);
+            blendSoft(s3, dp + 48);
+            return;
+        }
+        oct(y, x);
+        oct(y, x + 8);
+    }, oct, quad, [&](int32_t n) { pixAlphaPlain(src + 4 * n, w - n, h, dst + 4 * n, srcStride, dstStride); });
 }
 
 void alphaScaledSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t dstStride, uint32_t scale) {
