@@ -111,8 +111,8 @@ inline void copyKeyQuad(const uint8_t* sp, uint8_t* dp, __m128i k) {
     store4(dp, bits ? pick(keyed, load4(dp), s) : s);
 }
 
-// Sixteen pixels (one cache line) per step with one test for "no pixel is the key", the common
-// case, which is then a plain copy of four vectors: the loop costs about what a copy costs. Rows
+// 32 pixels (two cache lines) per step with one test for "no pixel is the key", the common case,
+// which is then a plain copy of eight vectors: the loop costs about what a copy costs. Rows
 // are walked with their own pointers, not recomputed from y per group as the blends do.
 void copyKeySse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t dstStride, uint32_t key) {
     const __m128i k = set32(key);
@@ -120,21 +120,20 @@ void copyKeySse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t
     for (int32_t y = 0; y < h; ++y, src += srcStride, dst += dstStride) {
         const intptr_t ahead = aheadOf(y, h, srcStride);
         int32_t x = 0;
-        for (; x + 16 <= n; x += 16) {
+        for (; x + 32 <= n; x += 32) {
             const uint8_t* sp = src + 4 * x;
             uint8_t* dp = dst + 4 * x;
             fetchAhead(sp + ahead);
-            const __m128i s0 = load4(sp), s1 = load4(sp + 16), s2 = load4(sp + 32), s3 = load4(sp + 48);
-            const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(s0, k), _mm_cmpeq_epi32(s1, k)),
-                                             _mm_or_si128(_mm_cmpeq_epi32(s2, k), _mm_cmpeq_epi32(s3, k)));
+            fetchAhead(sp + ahead + 64);
+            __m128i v[8];
+            for (int32_t i = 0; i < 8; ++i) v[i] = load4(sp + 16 * i);
+            __m128i any = _mm_cmpeq_epi32(v[0], k);
+            for (int32_t i = 1; i < 8; ++i) any = _mm_or_si128(any, _mm_cmpeq_epi32(v[i], k));
             if (_mm_movemask_epi8(any) == 0) {
-                store4(dp, s0);
-                store4(dp + 16, s1);
-                store4(dp + 32, s2);
-                store4(dp + 48, s3);
+                for (int32_t i = 0; i < 8; ++i) store4(dp + 16 * i, v[i]);
                 continue;
             }
-            for (int32_t i = 0; i < 64; i += 16) copyKeyQuad(sp + i, dp + i, k);
+            for (int32_t i = 0; i < 128; i += 16) copyKeyQuad(sp + i, dp + i, k);
         }
         for (; x < n; x += 4) copyKeyQuad(src + 4 * x, dst + 4 * x, k);
         if (n < w) pixCopyKeyPlain(src + 4 * n, w - n, 1, dst + 4 * n, 0, 0, key);
