@@ -296,15 +296,32 @@ void alphaSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t s
         blend(s1, dp + 16);
     };
     // Sixteen pixels by the same three tests over four vectors; anything else goes eight by eight.
+    // Soft groups come in runs (a blended picture, a shadow): after one, the soft test comes first.
+    bool lastSoft = false;
     rows16(w, h, [&](int32_t y, int32_t x) {
         const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
         uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
         fetchAhead(sp + aheadOf(y, h, srcStride));
         const __m128i s0 = load4(sp), s1 = load4(sp + 16), s2 = load4(sp + 32), s3 = load4(sp + 48);
+        const __m128i ones = _mm_cmpeq_epi8(zero, zero);
+        auto soft = [&] {
+            blendSoft(s0, dp);
+            blendSoft(s1, dp + 16);
+            blendSoft(s2, dp + 32);
+            blendSoft(s3, dp + 48);
+        };
+        // No alpha is 0 or 255 where the smaller of the least and 255 - the most is never 0.
+        auto allSoft = [&](__m128i most, __m128i least) {
+            return (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(least, _mm_xor_si128(most, ones)), zero)) & 0x8888) == 0;
+        };
+        if (lastSoft) {
+            if (allSoft(_mm_max_epu8(_mm_max_epu8(s0, s1), _mm_max_epu8(s2, s3)), _mm_min_epu8(_mm_min_epu8(s0, s1), _mm_min_epu8(s2, s3))))
+                return soft();
+            lastSoft = false;
+        }
         const __m128i most = _mm_max_epu8(_mm_max_epu8(s0, s1), _mm_max_epu8(s2, s3));
         if ((_mm_movemask_epi8(_mm_cmpeq_epi8(most, zero)) & 0x8888) == 0x8888) return;
         const __m128i least = _mm_min_epu8(_mm_min_epu8(s0, s1), _mm_min_epu8(s2, s3));
-        const __m128i ones = _mm_cmpeq_epi8(zero, zero);
         if ((_mm_movemask_epi8(_mm_cmpeq_epi8(least, ones)) & 0x8888) == 0x8888) {
             store4(dp, s0);
             store4(dp + 16, s1);
@@ -312,12 +329,9 @@ void alphaSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t s
             store4(dp + 48, s3);
             return;
         }
-        if ((_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(least, zero), _mm_cmpeq_epi8(most, ones))) & 0x8888) == 0) {
-            blendSoft(s0, dp);
-            blendSoft(s1, dp + 16);
-            blendSoft(s2, dp + 32);
-            blendSoft(s3, dp + 48);
-            return;
+        if (allSoft(most, least)) {
+            lastSoft = true;
+            return soft();
         }
         oct(y, x);
         oct(y, x + 8);
