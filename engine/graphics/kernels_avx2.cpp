@@ -80,21 +80,43 @@ inline void fetchAhead(const uint8_t* p) { _mm_prefetch(reinterpret_cast<const c
     if (n < w) pixCopyPlain(src + 4 * n, w - n, h, dst + 4 * n, srcStride, dstStride);
 }
 
+// Eight pixels, some of which may be the key: those keep the destination.
+[[gnu::target("avx2")]] inline void copyKeyOct(const uint8_t* sp, uint8_t* dp, __m256i k) {
+    const __m256i s = load8(sp);
+    const __m256i keyed = _mm256_cmpeq_epi32(s, k);
+    const int bits = _mm256_movemask_epi8(keyed);
+    if (bits == -1) return;
+    store8(dp, bits ? pick(keyed, load8(dp), s) : s);
+}
+
+// 32 pixels (two cache lines) per step with one test for "no pixel is the key", the common case,
+// which is then a plain copy of four vectors: the loop costs about what a copy costs.
 [[gnu::target("avx2")]] void copyKeyAvx2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t dstStride, uint32_t key) {
     const int32_t n = w & ~7;
     const __m256i k = _mm256_set1_epi32(static_cast<int>(key));
     for (int32_t y = 0; y < h; ++y) {
-        const uint8_t* sp = src + intptr_t(y) * srcStride;
+        const uint8_t* row = src + intptr_t(y) * srcStride;
         const intptr_t ahead = y + 1 < h ? srcStride : 0;
-        uint8_t* dp = dst + intptr_t(y) * dstStride;
-        for (int32_t x = 0; x < n; x += 8) {
-            fetchAhead(sp + ahead + 4 * x);
-            const __m256i s = load8(sp + 4 * x);
-            const __m256i keyed = _mm256_cmpeq_epi32(s, k);
-            const int bits = _mm256_movemask_epi8(keyed);
-            if (bits == -1) continue;
-            store8(dp + 4 * x, bits ? pick(keyed, load8(dp + 4 * x), s) : s);
+        uint8_t* drow = dst + intptr_t(y) * dstStride;
+        int32_t x = 0;
+        for (; x + 32 <= n; x += 32) {
+            const uint8_t* sp = row + 4 * x;
+            uint8_t* dp = drow + 4 * x;
+            fetchAhead(sp + ahead);
+            fetchAhead(sp + ahead + 64);
+            const __m256i s0 = load8(sp), s1 = load8(sp + 32), s2 = load8(sp + 64), s3 = load8(sp + 96);
+            const __m256i any = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi32(s0, k), _mm256_cmpeq_epi32(s1, k)),
+                                                _mm256_or_si256(_mm256_cmpeq_epi32(s2, k), _mm256_cmpeq_epi32(s3, k)));
+            if (_mm256_testz_si256(any, any)) {
+                store8(dp, s0);
+                store8(dp + 32, s1);
+                store8(dp + 64, s2);
+                store8(dp + 96, s3);
+                continue;
+            }
+            for (int32_t i = 0; i < 128; i += 32) copyKeyOct(sp + i, dp + i, k);
         }
+        for (; x < n; x += 8) copyKeyOct(row + 4 * x, drow + 4 * x, k);
     }
     if (n < w) pixCopyKeyPlain(src + 4 * n, w - n, h, dst + 4 * n, srcStride, dstStride, key);
 }

@@ -68,6 +68,21 @@ inline void rows(int32_t w, int32_t h, Oct oct, Quad quad, Tail tail) {
     if (n < w) tail(n);
 }
 
+// The same with `hex` first taking sixteen pixels (a cache line) at a time, for the loops whose
+// groups mostly come in long runs of one kind: one test then decides twice as many pixels.
+template <class Hex, class Oct, class Quad, class Tail>
+inline void rows16(int32_t w, int32_t h, Hex hex, Oct oct, Quad quad, Tail tail) {
+    const int32_t n = w & ~3;
+    if (n)
+        for (int32_t y = 0; y < h; ++y) {
+            int32_t x = 0;
+            for (; x + 16 <= n; x += 16) hex(y, x);
+            if (x + 8 <= n) oct(y, x), x += 8;
+            if (x < n) quad(y, x);
+        }
+    if (n < w) tail(n);
+}
+
 void copySse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t dstStride) {
     const int32_t n = w & ~3;
     for (int32_t y = 0; y < h; ++y, src += srcStride, dst += dstStride) {
@@ -87,32 +102,42 @@ void copySse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t sr
     }
 }
 
+// Four pixels, some of which may be the key: those keep the destination.
+inline void copyKeyQuad(const uint8_t* sp, uint8_t* dp, __m128i k) {
+    const __m128i s = load4(sp);
+    const __m128i keyed = _mm_cmpeq_epi32(s, k);
+    const int bits = _mm_movemask_epi8(keyed);
+    if (bits == 0xFFFF) return;
+    store4(dp, bits ? pick(keyed, load4(dp), s) : s);
+}
+
+// 32 pixels (two cache lines) per step with one test for "no pixel is the key", the common case,
+// which is then a plain copy of eight vectors: the loop costs about what a copy costs. Rows
+// are walked with their own pointers, not recomputed from y per group as the blends do.
 void copyKeySse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t dstStride, uint32_t key) {
-    const __m128i k = _mm_set1_epi32(static_cast<int>(key));
-    auto quad = [&](int32_t y, int32_t x) {
-        const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
-        uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
-        const __m128i s = load4(sp);
-        const __m128i keyed = _mm_cmpeq_epi32(s, k);
-        const int bits = _mm_movemask_epi8(keyed);
-        if (bits == 0xFFFF) return;
-        store4(dp, bits ? pick(keyed, load4(dp), s) : s);
-    };
-    rows(w, h, [&](int32_t y, int32_t x) {
-        const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
-        uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
-        fetchAhead(sp + aheadOf(y, h, srcStride));
-        const __m128i s0 = load4(sp), s1 = load4(sp + 16);
-        const __m128i k0 = _mm_cmpeq_epi32(s0, k), k1 = _mm_cmpeq_epi32(s1, k);
-        if (_mm_movemask_epi8(_mm_and_si128(k0, k1)) == 0xFFFF) return;   // all keyed
-        if (_mm_movemask_epi8(_mm_or_si128(k0, k1)) == 0) {                // none keyed
-            store4(dp, s0);
-            store4(dp + 16, s1);
-            return;
+    const __m128i k = set32(key);
+    const int32_t n = w & ~3;
+    for (int32_t y = 0; y < h; ++y, src += srcStride, dst += dstStride) {
+        const intptr_t ahead = aheadOf(y, h, srcStride);
+        int32_t x = 0;
+        for (; x + 32 <= n; x += 32) {
+            const uint8_t* sp = src + 4 * x;
+            uint8_t* dp = dst + 4 * x;
+            fetchAhead(sp + ahead);
+            fetchAhead(sp + ahead + 64);
+            __m128i v[8];
+            for (int32_t i = 0; i < 8; ++i) v[i] = load4(sp + 16 * i);
+            __m128i any = _mm_cmpeq_epi32(v[0], k);
+            for (int32_t i = 1; i < 8; ++i) any = _mm_or_si128(any, _mm_cmpeq_epi32(v[i], k));
+            if (_mm_movemask_epi8(any) == 0) {
+                for (int32_t i = 0; i < 8; ++i) store4(dp + 16 * i, v[i]);
+                continue;
+            }
+            for (int32_t i = 0; i < 128; i += 16) copyKeyQuad(sp + i, dp + i, k);
         }
-        quad(y, x);
-        quad(y, x + 4);
-    }, quad, [&](int32_t n) { pixCopyKeyPlain(src + 4 * n, w - n, h, dst + 4 * n, srcStride, dstStride, key); });
+        for (; x < n; x += 4) copyKeyQuad(src + 4 * x, dst + 4 * x, k);
+        if (n < w) pixCopyKeyPlain(src + 4 * n, w - n, 1, dst + 4 * n, 0, 0, key);
+    }
 }
 
 // The loops with a key: a group of eight pixels none of whose source pixels is the key takes
@@ -221,15 +246,19 @@ void alphaSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t s
         const __m128i a = _mm_srli_epi32(s, 24);
         store4(dp, blendPixels(s, load4(dp), pixelWeights(a, _mm_cmpeq_epi32(a, set32(255)), _mm_cmpeq_epi32(a, zero))));
     };
-    // Four pixels none of whose alphas is 0 or 255: weights a and 255 - a, alpha lanes 0 and 256
-    // ((255 - a) | 256 << 16 is a ^ 0x010000FF).
+    // Four pixels none of whose alphas is 0 or 255: weights a and 255 - a in every lane, the alpha
+    // in both lanes by a word shuffle of the green-alpha lanes (the loop uses the shuffle unit for
+    // nothing else). The alpha lanes' sums are then of no use and are masked off; the destination's
+    // alpha byte is taken as it is. One weight pair for all four lanes saves the register copies
+    // that two-operand SSE2 spends on a second pair.
     auto blendSoft = [&](__m128i s, uint8_t* dp) {
-        const __m128i a = _mm_srli_epi32(s, 24);
-        // Alpha in both lanes from the green-alpha lanes by a word shuffle: the loop uses the
-        // shuffle unit for nothing else.
-        const __m128i sBR = _mm_shufflehi_epi16(_mm_shufflelo_epi16(laneGA(s), 0xF5), 0xF5);
-        const PixelWeights m{sBR, _mm_xor_si128(sBR, set32(0x00FF00FFu)), a, _mm_xor_si128(a, set32(0x010000FFu))};
-        store4(dp, blendPixels(s, load4(dp), m));
+        const __m128i sGA = laneGA(s);
+        const __m128i ws = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sGA, 0xF5), 0xF5);
+        const __m128i wd = _mm_xor_si128(ws, set32(0x00FF00FFu));
+        const __m128i d = load4(dp);
+        const __m128i br = weigh(laneBR(s), ws, laneBR(d), wd), ga = weigh(sGA, ws, laneGA(d), wd);
+        const __m128i colour = _mm_or_si128(_mm_srli_epi16(br, 8), _mm_and_si128(ga, set32(0x0000FF00u)));
+        store4(dp, _mm_or_si128(colour, _mm_and_si128(d, keepMask)));
     };
     auto quad = [&](int32_t y, int32_t x) {
         const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
@@ -240,7 +269,7 @@ void alphaSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t s
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, keepMask)) == 0xFFFF) return store4(dp, s);
         blend(s, dp);
     };
-    rows(w, h, [&](int32_t y, int32_t x) {
+    auto oct = [&](int32_t y, int32_t x) {
         const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
         uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
         fetchAhead(sp + aheadOf(y, h, srcStride));
@@ -265,7 +294,48 @@ void alphaSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t s
         }
         blend(s0, dp);
         blend(s1, dp + 16);
-    }, quad, [&](int32_t n) { pixAlphaPlain(src + 4 * n, w - n, h, dst + 4 * n, srcStride, dstStride); });
+    };
+    // Sixteen pixels by the same three tests over four vectors; anything else goes eight by eight.
+    // Soft groups come in runs (a blended picture, a shadow): after one, the soft test comes first.
+    bool lastSoft = false;
+    rows16(w, h, [&](int32_t y, int32_t x) {
+        const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
+        uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
+        fetchAhead(sp + aheadOf(y, h, srcStride));
+        const __m128i s0 = load4(sp), s1 = load4(sp + 16), s2 = load4(sp + 32), s3 = load4(sp + 48);
+        const __m128i ones = _mm_cmpeq_epi8(zero, zero);
+        auto soft = [&] {
+            blendSoft(s0, dp);
+            blendSoft(s1, dp + 16);
+            blendSoft(s2, dp + 32);
+            blendSoft(s3, dp + 48);
+        };
+        // No alpha is 0 or 255 where the smaller of the least and 255 - the most is never 0.
+        auto allSoft = [&](__m128i most, __m128i least) {
+            return (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(least, _mm_xor_si128(most, ones)), zero)) & 0x8888) == 0;
+        };
+        if (lastSoft) {
+            if (allSoft(_mm_max_epu8(_mm_max_epu8(s0, s1), _mm_max_epu8(s2, s3)), _mm_min_epu8(_mm_min_epu8(s0, s1), _mm_min_epu8(s2, s3))))
+                return soft();
+            lastSoft = false;
+        }
+        const __m128i most = _mm_max_epu8(_mm_max_epu8(s0, s1), _mm_max_epu8(s2, s3));
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(most, zero)) & 0x8888) == 0x8888) return;
+        const __m128i least = _mm_min_epu8(_mm_min_epu8(s0, s1), _mm_min_epu8(s2, s3));
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(least, ones)) & 0x8888) == 0x8888) {
+            store4(dp, s0);
+            store4(dp + 16, s1);
+            store4(dp + 32, s2);
+            store4(dp + 48, s3);
+            return;
+        }
+        if (allSoft(most, least)) {
+            lastSoft = true;
+            return soft();
+        }
+        oct(y, x);
+        oct(y, x + 8);
+    }, oct, quad, [&](int32_t n) { pixAlphaPlain(src + 4 * n, w - n, h, dst + 4 * n, srcStride, dstStride); });
 }
 
 void alphaScaledSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t dstStride, uint32_t scale) {
@@ -285,6 +355,21 @@ void alphaScaledSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int
         const PixelWeights pw{bothLanes(b), bothLanes(wd), b, _mm_or_si128(wd, set32(256u << 16))};
         store4(dp, blendPixels(s, load4(dp), pw));
     };
+    // Four pixels none of whose alphas is 0: the destination weighs 255 - b throughout, and the
+    // alpha comes into both lanes by a word shuffle of the green-alpha lanes (the scaled alpha is
+    // then computed in both at once).
+    auto blendLit = [&](__m128i s, uint8_t* dp) {
+        const __m128i bb = _mm_srli_epi16(_mm_mullo_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(laneGA(s), 0xF5), 0xF5), m), 8);
+        const __m128i b = _mm_and_si128(bb, set32(0xFFFFu));
+        const PixelWeights pw{bb, _mm_xor_si128(bb, set32(0x00FF00FFu)), b, _mm_xor_si128(b, set32(0x010000FFu))};
+        store4(dp, blendPixels(s, load4(dp), pw));
+    };
+    // Opaque pixels all take the same weights: b0 = (255 scale) >> 8 and 255 - b0. Sprite bodies
+    // are opaque, so their groups of eight skip the per-pixel weights.
+    const uint32_t b0 = (255 * scale) >> 8;
+    const PixelWeights opaqueWeights{_mm_set1_epi16(static_cast<short>(b0)), _mm_set1_epi16(static_cast<short>(255 - b0)),
+                                     set32(b0), set32((255 - b0) | 256u << 16)};
+    const __m128i ones = _mm_cmpeq_epi32(zero, zero);
     auto quad = [&](int32_t y, int32_t x) {
         const __m128i s = load4(src + intptr_t(y) * srcStride + 4 * x);
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, keepMask), zero)) == 0xFFFF) return;
@@ -296,6 +381,17 @@ void alphaScaledSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int
         fetchAhead(sp + aheadOf(y, h, srcStride));
         const __m128i s0 = load4(sp), s1 = load4(sp + 16);
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_or_si128(s0, s1), keepMask), zero)) == 0xFFFF) return;
+        // Bits 3, 7, 11, 15 of a byte mask are the alpha bytes'.
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(s0, s1), ones)) & 0x8888) == 0x8888) {
+            store4(dp, blendPixels(s0, load4(dp), opaqueWeights));
+            store4(dp + 16, blendPixels(s1, load4(dp + 16), opaqueWeights));
+            return;
+        }
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(s0, s1), zero)) & 0x8888) == 0) {
+            blendLit(s0, dp);
+            blendLit(s1, dp + 16);
+            return;
+        }
         blend(s0, dp);
         blend(s1, dp + 16);
     }, quad, [&](int32_t n) { pixAlphaScaledPlain(src + 4 * n, w - n, h, dst + 4 * n, srcStride, dstStride, scale); });
