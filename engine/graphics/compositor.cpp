@@ -390,6 +390,31 @@ void WGLcheckSprite(ScriptThread* t) {
     for (const auto& pair : COMPARED) t->m[pair[1]] = t->m[pair[0]];
 }
 
+namespace {
+// Records which parts of the back buffer this composition wrote: runs of the tiles of `through`,
+// row by row (nullptr: all of it, as far as a reader knows).
+void recordDamage(Surface* back, uint32_t before, const TileMap* through) {
+    SurfaceDamage& d = back->damage;
+    d.before = before;
+    d.after = back->stamp;
+    d.count = 0;
+    for (int32_t r = 0; through && r < TILE_ROWS; ++r) {
+        for (int32_t c = 0; c < TILE_COLUMNS; ++c) {
+            if (!through->tiles[c * TILE_ROWS + r]) continue;
+            int32_t n = 1;
+            while (c + n < TILE_COLUMNS && through->tiles[(c + n) * TILE_ROWS + r]) ++n;
+            if (d.count == WGL_DAMAGE_RECTS) {
+                d.count = -1;
+                return;
+            }
+            d.rects[d.count++] = Rect{c * TILE_SIZE, r * TILE_SIZE, n * TILE_SIZE, TILE_SIZE};
+            c += n;
+        }
+    }
+    if (!through) d.count = -1;
+}
+}  // namespace
+
 void WGLcompose(ScriptThread* const* drawList) {
     Surface* back = WGLsurface(SURF_BACK);
     if (!drawTiles.dirty || !back || back->depth != 32) {
@@ -402,14 +427,18 @@ void WGLcompose(ScriptThread* const* drawList) {
     case MEMO_REPEAT:
         WGLcomposeMemoStats.repeats += 1;
         break;
-    case MEMO_PARTIAL:   // the present marks are already those of the whole frame
+    case MEMO_PARTIAL: {   // the present marks are already those of the whole frame
+        const uint32_t before = back->stamp;
         composeThrough(changed, drawList, back);
+        recordDamage(back, before, &changed);
         WGLmemoKeep();
         WGLcomposeMemoStats.partial += 1;
         break;
+    }
     default:
         WGLclearPresentTiles();
         composeThrough(drawTiles, drawList, back);
+        recordDamage(back, 0, nullptr);
         WGLmemoKeep();
         WGLcomposeMemoStats.composed += 1;
         return;

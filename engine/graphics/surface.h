@@ -25,6 +25,15 @@ struct BitmapDescription {
 };
 static_assert(sizeof(BitmapDescription) == 40);
 
+// The parts of a surface that one drawing pass changed, taking its stamp from `before` to `after`:
+// a reader that last saw the surface at `before` need look only at them. count < 0: not known.
+inline constexpr int WGL_DAMAGE_RECTS = 32;
+struct SurfaceDamage {
+    uint32_t before, after;
+    int32_t count;
+    Rect rects[WGL_DAMAGE_RECTS];
+};
+
 struct Surface {
     int32_t width, height, depth;
     BitmapDescription description;
@@ -37,6 +46,7 @@ struct Surface {
     const uint8_t* cellTable;   // CELL_TABLE: Rect records in a script image (not owned)
     uint32_t cellTableCount;    // records that lie inside the image; cells beyond fail to resolve
     uint32_t stamp;             // WGLsurfaceSerial at its last change
+    SurfaceDamage damage;       // recorded by the compositor for the back buffer
 };
 
 // A layout request: a grid (cell width, cell height; 0 = the surface's size) or a table of Rect records.

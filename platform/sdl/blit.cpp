@@ -82,7 +82,10 @@ void mapFill(const BLTtarget& d, const Surface* s, const Span& sp, const std::ve
 void BLTmapFill(const BLTtarget& d, const Surface* s, Rect real, const int32_t* xmap, const int32_t* ymap) {
     if (real.w <= 0 || real.h <= 0) return;
     const size_t bytes = static_cast<size_t>(real.w) * 4;
-    const bool consecutive = xmap[real.w - 1] - xmap[0] == real.w - 1;
+    // Every step must be one column: a map that repeats one column and skips another can still
+    // span exactly w columns end to end.
+    bool consecutive = true;
+    for (int32_t i = 1; i < real.w && consecutive; ++i) consecutive = xmap[i] == xmap[i - 1] + 1;
     for (int32_t j = 0; j < real.h; ++j) {
         int32_t sy = ymap[j];
         uint32_t* out = dstRow(d, real.y + j) + real.x;

@@ -170,7 +170,20 @@ int PDstretch(PDstate* st, const BLTtarget& d, const Surface* src, int32_t w, in
     shownRange(st->ymap, &sy0, &sy1);
     const Rect s{sx0, sy0, sx1 - sx0, sy1 - sy0};
     if (!byChange) return wholePart(st, d, src, s, out);
-    const int added = changedParts(st, d, src, s, out);
+    // Seen at the stamp the last drawing pass started from: only the parts it drew can differ.
+    const SurfaceDamage& damage = src->damage;
+    int added = 0;
+    if (st->passed && st->passedSource == src && damage.count >= 0 && damage.before == st->passedStamp &&
+        damage.after == src->stamp) {
+        for (int32_t i = 0; i < damage.count; ++i) {
+            const Rect& r = damage.rects[i];
+            const int32_t x0 = std::max(r.x, s.x), y0 = std::max(r.y, s.y);
+            const int32_t x1 = std::min(r.x + r.w, s.x + s.w), y1 = std::min(r.y + r.h, s.y + s.h);
+            if (x0 < x1 && y0 < y1) added += changedParts(st, d, src, Rect{x0, y0, x1 - x0, y1 - y0}, out);
+        }
+    } else {
+        added = changedParts(st, d, src, s, out);
+    }
     st->passed = true;
     st->passedSource = src;
     st->passedStamp = src->stamp;

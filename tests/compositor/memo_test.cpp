@@ -69,6 +69,27 @@ TEST_F(Memo, MovedSpriteRecomposesOnlyTheTilesItCoversAndCovered) {
     EXPECT_EQ(markedCount(presentTiles), 192);
 }
 
+// The back buffer's damage record names what a composition wrote, between the stamps it moved across.
+TEST_F(Memo, CompositionRecordsTheTilesItWrote) {
+    compose();
+    const Surface* back = WGLsurface(SURF_BACK);
+    EXPECT_EQ(back->damage.after, back->stamp);
+    EXPECT_LT(back->damage.count, 0);   // a whole composition: anything may have changed
+    const uint32_t before = back->stamp;
+    sprite.m[MEM_y] += 40;   // rows 2 to 5, now 3 to 6
+    compose();
+    const SurfaceDamage& d = back->damage;
+    EXPECT_EQ(d.before, before);
+    EXPECT_EQ(d.after, back->stamp);
+    ASSERT_EQ(d.count, 5);   // one run of columns 2 to 7 in each of the rows 2 to 6
+    for (int32_t i = 0; i < d.count; ++i) {
+        EXPECT_EQ(d.rects[i].x, 80);
+        EXPECT_EQ(d.rects[i].w, 240);
+        EXPECT_EQ(d.rects[i].y, 40 * (2 + i));
+        EXPECT_EQ(d.rects[i].h, 40);
+    }
+}
+
 // Each change must make the next frame a real composition, with the pixels it gives.
 struct ChangeCase {
     const char* name;

@@ -138,3 +138,16 @@ TEST(Blit, NothingWithoutAUsableBuffer) {
     EXPECT_EQ(BLTstretch(win.t, &back.s, 0, 100).w, 0);
     EXPECT_EQ(win.at(0, 0), 0xDEADBEEFu);
 }
+
+// A map that repeats one column and skips the next spans as many columns as a straight run does;
+// each real pixel must still show its own mapped column.
+TEST(Blit, MapFillFollowsEveryColumnOfTheMap) {
+    const Back back(64, 4, 5);
+    Window window(8, 2, 8, 2);
+    const int32_t xmap[] = {56, 56, 58}, ymap[] = {3, 3};
+    BLTmapFill(window.t, &back.s, Rect{2, 0, 3, 2}, xmap, ymap);
+    for (int32_t y = 0; y < 2; ++y)
+        for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(window.at(2 + i, y), back.at(xmap[i], 3)) << i << "," << y;
+    EXPECT_EQ(window.at(1, 0), 0xDEADBEEFu);
+    EXPECT_EQ(window.at(5, 1), 0xDEADBEEFu);
+}

@@ -36,19 +36,23 @@ struct Image {
 };
 
 // The engine's kinds of change: a few sprites' worth of pixels, a whole-screen fade, single pixels
-// (at the rows' ends too), nothing at all.
+// (at the rows' ends too), nothing at all. The damage record tells what changed, as the compositor's does.
 void change(Back& b, std::mt19937& rng) {
+    SurfaceDamage damage{b.s.stamp, 0, 0, {}};
     switch (rng() % 6) {
     case 0:
-        break;
+        return;
     case 1:
         for (auto& p : b.pixels) p += 0x010101;
         WGLsurfaceChanged(&b.s);
+        damage.count = -1;
         break;
     case 2:
         for (int n = 0; n < 4; ++n) {
             const int32_t xs[] = {0, b.s.width - 1, static_cast<int32_t>(rng() % static_cast<uint32_t>(b.s.width))};
-            b.at(xs[rng() % 3], static_cast<int32_t>(rng() % static_cast<uint32_t>(b.s.height))) ^= 0x10;
+            const int32_t x = xs[rng() % 3], y = static_cast<int32_t>(rng() % static_cast<uint32_t>(b.s.height));
+            b.at(x, y) ^= 0x10;
+            damage.rects[damage.count++] = Rect{x, y, 1, 1};
         }
         break;
     default:
@@ -60,8 +64,11 @@ void change(Back& b, std::mt19937& rng) {
             for (int32_t j = y; j < y + h; ++j)
                 for (int32_t i = x; i < x + w; ++i)
                     if (rng() % 3) b.at(i, j) = v;
+            damage.rects[damage.count++] = Rect{x, y, w, h};
         }
     }
+    damage.after = b.s.stamp;
+    b.s.damage = damage;
 }
 
 void putRects(const Image& from, Image& screen, const std::vector<Rect>& rects) {
