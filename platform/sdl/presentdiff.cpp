@@ -27,6 +27,8 @@ void prepare(PDstate* st, const BLTtarget& d, const Surface* src, int64_t kind, 
         st->chunks = (src->width + PD_CHUNK - 1) / PD_CHUNK;
         st->shown.assign(static_cast<size_t>(st->width) * static_cast<size_t>(st->height), 0);
         st->known.assign(static_cast<size_t>(st->chunks) * static_cast<size_t>(st->height), 0);
+        st->verified.assign(st->known.size(), 0);
+        st->damaged.assign(static_cast<size_t>(st->chunks), 0);
     } else if (std::equal(key, key + 9, st->key)) {
         return;
     }
@@ -88,6 +90,12 @@ inline bool same(const uint32_t* a, const uint32_t* b, int32_t n) {
 // rendered when they end.
 int changedParts(PDstate* st, const BLTtarget& d, const Surface* src, Rect s, std::vector<Rect>* out) {
     if (s.w <= 0 || s.h <= 0) return 0;
+    // A stamp names one state of the source's pixels (0: unknown). A chunk seen equal at the current
+    // stamp is equal still; one seen equal at the stamp the last drawing pass started from is equal
+    // still unless that pass's damage record names it.
+    const uint32_t now = src->stamp;
+    const SurfaceDamage& damage = src->damage;
+    const bool damageKnown = now != 0 && damage.count >= 0 && damage.before != 0 && damage.after == now;
     int added = 0;
     std::vector<Rect>& open = st->open;
     std::vector<Rect>& next = st->next;
@@ -97,14 +105,26 @@ int changedParts(PDstate* st, const BLTtarget& d, const Surface* src, Rect s, st
         const uint32_t* from = srcRow(src, y);
         uint32_t* shown = st->shown.data() + static_cast<size_t>(y) * static_cast<size_t>(st->width);
         uint8_t* known = st->known.data() + static_cast<size_t>(y) * static_cast<size_t>(st->chunks);
+        uint32_t* verified = st->verified.data() + static_cast<size_t>(y) * static_cast<size_t>(st->chunks);
+        if (damageKnown) {
+            std::fill(st->damaged.begin(), st->damaged.end(), 0);
+            for (int32_t i = 0; i < damage.count; ++i) {
+                const Rect& r = damage.rects[i];
+                if (y < r.y || y >= r.y + r.h || r.w <= 0) continue;
+                const int32_t a = std::max(r.x, 0) / PD_CHUNK, b = std::min(r.x + r.w - 1, st->width - 1) / PD_CHUNK;
+                for (int32_t c = a; c <= b; ++c) st->damaged[static_cast<size_t>(c)] = 1;
+            }
+        }
         next.clear();
         size_t o = 0;   // open rectangles are in column order, and so are a row's spans
         auto span = [&](int32_t a, int32_t b) {
             std::memcpy(shown + a, from + a, static_cast<size_t>(b - a) * 4);
             // A chunk is known once all of it is in the shown copy; chunks cut by the rectangle's edge
             // keep what they were.
-            for (int32_t c = (a + PD_CHUNK - 1) / PD_CHUNK; c * PD_CHUNK < b && (c * PD_CHUNK + PD_CHUNK <= b || b == st->width); ++c)
+            for (int32_t c = (a + PD_CHUNK - 1) / PD_CHUNK; c * PD_CHUNK < b && (c * PD_CHUNK + PD_CHUNK <= b || b == st->width); ++c) {
                 known[c] = 1;
+                verified[c] = now;
+            }
             while (o < open.size() && open[o].x < a) added += render(st, d, src, open[o++], out);
             if (o < open.size() && open[o].x == a && open[o].w == b - a) {
                 ++open[o].h;
@@ -116,7 +136,11 @@ int changedParts(PDstate* st, const BLTtarget& d, const Surface* src, Rect s, st
         int32_t a = -1, b = -1;
         for (int32_t c = c0; c <= c1; ++c) {
             const int32_t x0 = std::max(c * PD_CHUNK, s.x), x1 = std::min(c * PD_CHUNK + PD_CHUNK, s.x + s.w);
-            if (known[c] && same(from + x0, shown + x0, x1 - x0)) {
+            const bool whole = x0 == c * PD_CHUNK && x1 == std::min(c * PD_CHUNK + PD_CHUNK, st->width);
+            const bool unchanged = now != 0 && known[c] &&
+                                   (verified[c] == now || (damageKnown && verified[c] == damage.before && !st->damaged[static_cast<size_t>(c)]));
+            if (unchanged || (known[c] && same(from + x0, shown + x0, x1 - x0))) {
+                if (whole) verified[c] = now;
                 if (a >= 0) span(a, b);
                 a = -1;
                 continue;
@@ -140,7 +164,7 @@ int wholePart(PDstate* st, const BLTtarget& d, const Surface* src, Rect s, std::
 
 void PDforget(PDstate* st) {
     std::fill(st->known.begin(), st->known.end(), 0);
-    st->passed = false;
+    std::fill(st->verified.begin(), st->verified.end(), 0);
 }
 
 int PDcopy(PDstate* st, const BLTtarget& d, const Surface* src, Rect r, int32_t wx, int32_t wy, std::vector<Rect>* out,
@@ -162,30 +186,9 @@ int PDcopy(PDstate* st, const BLTtarget& d, const Surface* src, Rect r, int32_t 
 int PDstretch(PDstate* st, const BLTtarget& d, const Surface* src, int32_t w, int32_t h, std::vector<Rect>* out, bool byChange) {
     if (!usable(d, src) || w <= 0 || h <= 0) return 0;
     prepare(st, d, src, 2, w, h);
-    // A stamp names one state of a surface's pixels: with the same source in the same state as at the
-    // last pass of this mapping, every chunk would compare equal and nothing would be rendered.
-    if (byChange && st->passed && st->passedSource == src && st->passedStamp == src->stamp) return 0;
     int32_t sx0, sx1, sy0, sy1;
     shownRange(st->xmap, &sx0, &sx1);
     shownRange(st->ymap, &sy0, &sy1);
     const Rect s{sx0, sy0, sx1 - sx0, sy1 - sy0};
-    if (!byChange) return wholePart(st, d, src, s, out);
-    // Seen at the stamp the last drawing pass started from: only the parts it drew can differ.
-    const SurfaceDamage& damage = src->damage;
-    int added = 0;
-    if (st->passed && st->passedSource == src && damage.count >= 0 && damage.before == st->passedStamp &&
-        damage.after == src->stamp) {
-        for (int32_t i = 0; i < damage.count; ++i) {
-            const Rect& r = damage.rects[i];
-            const int32_t x0 = std::max(r.x, s.x), y0 = std::max(r.y, s.y);
-            const int32_t x1 = std::min(r.x + r.w, s.x + s.w), y1 = std::min(r.y + r.h, s.y + s.h);
-            if (x0 < x1 && y0 < y1) added += changedParts(st, d, src, Rect{x0, y0, x1 - x0, y1 - y0}, out);
-        }
-    } else {
-        added = changedParts(st, d, src, s, out);
-    }
-    st->passed = true;
-    st->passedSource = src;
-    st->passedStamp = src->stamp;
-    return added;
+    return byChange ? changedParts(st, d, src, s, out) : wholePart(st, d, src, s, out);
 }

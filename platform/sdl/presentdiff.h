@@ -11,15 +11,13 @@
 struct PDstate {
     std::vector<uint32_t> shown;    // top row first, width x height
     std::vector<uint8_t> known;     // per chunk
+    std::vector<uint32_t> verified; // per chunk: the source's stamp when it was last seen equal, 0 unknown
+    std::vector<uint8_t> damaged;   // one row's chunks that the source's damage record names
     int32_t width = 0, height = 0, chunks = 0;
     int64_t key[9] = {};
     std::vector<int32_t> xmap, ymap;   // the mapping's real columns and rows to source ones
     std::vector<int32_t> xfirst, yfirst;   // and back: the first real column and row of each source one
     std::vector<Rect> open, next;      // changed source rectangles still growing downwards
-    // The source and its stamp as the last stretch by change left them shown.
-    const Surface* passedSource = nullptr;
-    uint32_t passedStamp = 0;
-    bool passed = false;
 };
 
 inline constexpr int32_t PD_CHUNK = 16;
