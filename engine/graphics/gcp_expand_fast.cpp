@@ -148,17 +148,60 @@ struct Cursor {
     uint8_t* out;
 };
 
-// A pattern of up to one block, a fill or a long literal run whose output ends at or before
-// `outEnd`; false, with nothing done, for any other.
+// The header of a command that is not short: a repeated pattern (its bytes follow the count), a
+// fill (its byte is the last input byte) or a literal run with its high count byte.
+enum class Other : uint8_t { Pattern, Fill, Literal };
+struct OtherHeader {
+    Other kind;
+    uint32_t plen;     // a pattern's length
+    size_t count;      // output bytes
+    size_t advance;    // input bytes, the control byte included
+};
+inline OtherHeader readOther(const uint8_t* in) {
+    const uint32_t c = in[0];
+    if ((c >> 6) == 1) {
+        const uint32_t plen = (c & 0x3F) + 2;
+        return {Other::Pattern, plen, size_t(plen) * (in[1] + 1u), 2 + size_t(plen)};
+    }
+    if (c & 0x80) {
+        const uint32_t wide = (c >> 5) & 1;
+        return {Other::Fill, 0, (c & 0x1F) + 2 + (wide ? size_t(in[1]) << 5 : 0), 2 + size_t(wide)};
+    }
+    const size_t count = (c & 0x1F) + 1 + (size_t(in[1]) << 5);
+    return {Other::Literal, 0, count, 2 + count};
+}
+
+// Whether the block loops may take it: a pattern of up to one block, a fill or a long literal run
+// whose output ends at or before `outEnd` and whose input ends at or before `inEnd`.
+inline bool takesOther(const OtherHeader& h, const uint8_t* in, const uint8_t* inEnd, const uint8_t* out, const uint8_t* outEnd) {
+    if (h.count > size_t(outEnd - out)) return false;
+    if (h.kind == Other::Pattern) return h.plen <= 16;
+    return h.kind == Other::Fill || h.advance <= size_t(inEnd - in);
+}
+
+// A short command's source: the input after its control byte for a literal run, the output
+// `reach` bytes behind for a back-reference, chosen by a mask, as which comes next cannot be
+// predicted.
+struct ShortSource {
+    const uint8_t* src;
+    uintptr_t reach;
+};
+inline ShortSource shortSource(const uint8_t* in, const uint8_t* out, uint32_t c) {
+    const uintptr_t reach = uintptr_t(COMMANDS.reachBase[c]) + in[1];
+    const uintptr_t inSrc = reinterpret_cast<uintptr_t>(in + 1);
+    const uintptr_t outSrc = reinterpret_cast<uintptr_t>(out) - reach;
+    return {reinterpret_cast<const uint8_t*>(inSrc + ((outSrc - inSrc) & COMMANDS.fromOutput[c])), reach};
+}
+
+// A command readOther describes, when takesOther allows it; false, with nothing done, for any other.
 [[gnu::target("ssse3")]] inline bool otherCommand(Cursor& at, const uint8_t* inEnd, const uint8_t* outEnd) {
     const uint8_t* in = at.in;
     uint8_t* out = at.out;
-    const uint32_t c = in[0];
-    const size_t room = size_t(outEnd - out);
-    if ((c >> 6) == 1) {   // repeated pattern
-        const uint32_t plen = (c & 0x3F) + 2;
-        const size_t count = size_t(plen) * (in[1] + 1u);
-        if (plen > 16 || count > room) return false;
+    const OtherHeader h = readOther(in);
+    if (!takesOther(h, in, inEnd, out, outEnd)) return false;
+    if (h.kind == Other::Pattern) {
+        const uint32_t plen = h.plen;
+        const size_t count = h.count;
         const uint8_t* carry = TABLES.carry[plen];
         __m128i v = shuffle(load16(in + 2), TABLES.spread[plen]);
         for (size_t k = 0; k < 64; k += 16) {   // most patterns end inside these
@@ -169,24 +212,14 @@ struct Cursor {
             store16(out + k, v);
             v = shuffle(v, carry);
         }
-        at = Cursor{in + 2 + plen, out + count};
-        return true;
-    }
-    if (c & 0x80) {   // fill
-        const uint32_t wide = (c >> 5) & 1;
-        const size_t count = (c & 0x1F) + 2 + (wide ? size_t(in[1]) << 5 : 0);
-        if (count > room) return false;
-        const __m128i v = _mm_set1_epi8(static_cast<char>(in[1 + wide]));
+    } else if (h.kind == Other::Fill) {
+        const __m128i v = _mm_set1_epi8(static_cast<char>(in[h.advance - 1]));
         for (size_t k = 0; k < 64; k += 16) store16(out + k, v);
-        for (size_t k = 64; k < count; k += 16) store16(out + k, v);
-        at = Cursor{in + 2 + wide, out + count};
-        return true;
+        for (size_t k = 64; k < h.count; k += 16) store16(out + k, v);
+    } else {
+        std::memcpy(out, in + 2, h.count);
     }
-    // literal run with its high count byte
-    const size_t count = (c & 0x1F) + 1 + (size_t(in[1]) << 5);
-    if (count > room || count + 2 > size_t(inEnd - in)) return false;
-    std::memcpy(out, in + 2, count);
-    at = Cursor{in + 2 + count, out + count};
+    at = Cursor{in + h.advance, out + h.count};
     return true;
 }
 
@@ -208,11 +241,7 @@ struct Cursor {
             out = next.out;
             continue;
         }
-        // Which command comes next cannot be predicted: the source is chosen by a mask.
-        const uintptr_t reach = uintptr_t(COMMANDS.reachBase[c]) + in[1];
-        const uintptr_t inSrc = reinterpret_cast<uintptr_t>(in + 1);
-        const uintptr_t outSrc = reinterpret_cast<uintptr_t>(out) - reach;
-        const uint8_t* src = reinterpret_cast<const uint8_t*>(inSrc + ((outSrc - inSrc) & COMMANDS.fromOutput[c]));
+        const auto [src, reach] = shortSource(in, out, c);
         const __m128i v = load16(src);
         store16(out, shuffle(v, masks + COMMANDS.spreadAt[reach]));
         // The second block, stored whatever the length (a branch on it mispredicts): a literal
@@ -234,12 +263,10 @@ struct Cursor {
 [[gnu::target("avx2")]] inline bool otherCommandWide(Cursor& at, const uint8_t* inEnd, const uint8_t* outEnd) {
     const uint8_t* in = at.in;
     uint8_t* out = at.out;
-    const uint32_t c = in[0];
-    const size_t room = size_t(outEnd - out);
-    if ((c >> 6) == 1) {   // repeated pattern
-        const uint32_t plen = (c & 0x3F) + 2;
-        const size_t count = size_t(plen) * (in[1] + 1u);
-        if (plen > 16 || count > room) return false;
+    const OtherHeader h = readOther(in);
+    if (!takesOther(h, in, inEnd, out, outEnd)) return false;
+    if (h.kind == Other::Pattern) {
+        const uint32_t plen = h.plen;
         const __m128i first = shuffle(load16(in + 2), TABLES.spread[plen]);
         __m256i v = _mm256_inserti128_si256(_mm256_castsi128_si256(first), shuffle(first, TABLES.carry[plen]), 1);
         const __m256i carry2 = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(TABLES.carry2[plen])));
@@ -247,24 +274,19 @@ struct Cursor {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), v);
             v = _mm256_shuffle_epi8(v, carry2);
         }
-        for (size_t k = 64; k < count; k += 32) {
+        for (size_t k = 64; k < h.count; k += 32) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), v);
             v = _mm256_shuffle_epi8(v, carry2);
         }
-        at = Cursor{in + 2 + plen, out + count};
-        return true;
-    }
-    if (c & 0x80) {   // fill
-        const uint32_t wide = (c >> 5) & 1;
-        const size_t count = (c & 0x1F) + 2 + (wide ? size_t(in[1]) << 5 : 0);
-        if (count > room) return false;
-        const __m256i v = _mm256_set1_epi8(static_cast<char>(in[1 + wide]));
+    } else if (h.kind == Other::Fill) {
+        const __m256i v = _mm256_set1_epi8(static_cast<char>(in[h.advance - 1]));
         for (size_t k = 0; k < 64; k += 32) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), v);
-        for (size_t k = 64; k < count; k += 32) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), v);
-        at = Cursor{in + 2 + wide, out + count};
-        return true;
+        for (size_t k = 64; k < h.count; k += 32) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), v);
+    } else {
+        std::memcpy(out, in + 2, h.count);
     }
-    return otherCommand(at, inEnd, outEnd);   // a long literal run
+    at = Cursor{in + h.advance, out + h.count};
+    return true;
 }
 
 // blockCommands with one 32-byte block per short command.
@@ -283,11 +305,7 @@ struct Cursor {
             out = next.out;
             continue;
         }
-        // Which command comes next cannot be predicted: the source is chosen by a mask.
-        const uintptr_t reach = uintptr_t(COMMANDS.reachBase[c]) + in[1];
-        const uintptr_t inSrc = reinterpret_cast<uintptr_t>(in + 1);
-        const uintptr_t outSrc = reinterpret_cast<uintptr_t>(out) - reach;
-        const uint8_t* src = reinterpret_cast<const uint8_t*>(inSrc + ((outSrc - inSrc) & COMMANDS.fromOutput[c]));
+        const auto [src, reach] = shortSource(in, out, c);
         const uint8_t* cls = reinterpret_cast<const uint8_t*>(&WIDE) + WIDE.classAt[reach];
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
         const __m256i lanes = _mm256_permutevar8x32_epi32(v, _mm256_load_si256(reinterpret_cast<const __m256i*>(cls)));
