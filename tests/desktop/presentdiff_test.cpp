@@ -6,27 +6,9 @@
 #include <vector>
 
 #include "platform/sdl/presentdiff.h"
+#include "test_back.h"
 
 namespace {
-struct Back {
-    std::vector<uint32_t> pixels;
-    Surface s{};
-    Back(int32_t w, int32_t h, uint32_t seed) : pixels(static_cast<size_t>(w) * static_cast<size_t>(h)) {
-        std::mt19937 rng(seed);
-        for (auto& p : pixels) p = rng();
-        s.width = w, s.height = h, s.depth = 32;
-        s.pixels = reinterpret_cast<uint8_t*>(pixels.data());
-        s.stride = -w * 4;   // bottom-up, as the engine lays surfaces out
-        s.row0 = s.pixels + static_cast<size_t>(h - 1) * static_cast<size_t>(w) * 4;
-        WGLsurfaceChanged(&s);
-    }
-    // Counts as a change, as every engine path that writes a surface does.
-    uint32_t& at(int32_t x, int32_t y) {
-        WGLsurfaceChanged(&s);
-        return reinterpret_cast<uint32_t*>(s.row0 + y * s.stride)[x];
-    }
-};
-
 struct Image {
     std::vector<uint32_t> pixels;
     BLTtarget t{};
@@ -136,23 +118,6 @@ TEST(PresentDiff, MatchesThePlainRenderingFrameAfterFrame) {
     }
 }
 
-// The stamp stands for the pixels: a source in the state it was last stretched in is not compared
-// again, until the state is forgotten (the image was rebuilt or drawn by other means).
-TEST(PresentDiff, SourceWithTheSameStampIsNotLookedAtAgain) {
-    Back back(640, 480, 13);
-    Image image(1366, 768, 1366, 768);
-    PDstate st;
-    std::vector<Rect> rects;
-    PDstretch(&st, image.t, &back.s, 1366, 768, &rects);
-    rects.clear();
-    back.pixels[1000] ^= 1;   // behind the stamp's back
-    PDstretch(&st, image.t, &back.s, 1366, 768, &rects);
-    EXPECT_TRUE(rects.empty());
-    PDforget(&st);
-    PDstretch(&st, image.t, &back.s, 1366, 768, &rects);
-    EXPECT_FALSE(rects.empty());
-}
-
 TEST(PresentDiff, PutsOnlyWhatChanged) {
     Back back(640, 480, 12);
     Image image(1366, 768, 1366, 768);
@@ -176,6 +141,15 @@ TEST(PresentDiff, PutsOnlyWhatChanged) {
     PDstretch(&st, image.t, &back.s, 1366, 768, &rects);
     ASSERT_EQ(rects.size(), 2u);
     EXPECT_LE(rects[0].w + rects[1].w, 2 * (PD_CHUNK * 1366 / 640 + 2));
+    // The stamp stands for the pixels: a source in the state it was last seen in is not compared
+    // again, until the state is forgotten (the image was rebuilt or drawn by other means).
+    rects.clear();
+    back.pixels[1000] ^= 1;   // behind the stamp's back
+    PDstretch(&st, image.t, &back.s, 1366, 768, &rects);
+    EXPECT_TRUE(rects.empty());
+    PDforget(&st);
+    PDstretch(&st, image.t, &back.s, 1366, 768, &rects);
+    EXPECT_FALSE(rects.empty());
 }
 
 TEST(PresentDiff, AnotherMappingOrAForgottenImageRendersEverythingAgain) {
