@@ -275,11 +275,9 @@ void composeThrough(const TileMap& through, ScriptThread* const* drawList, const
 constexpr uint32_t SPR_MODES = SPR_WAVE_COLUMNS | SPR_WAVE_ROWS | SPR_CROSS_FADE | SPR_FADE | SPR_COLOR_KEY |
                                SPR_CONST_ALPHA | SPR_ALPHA | SPR_ALPHA_SCALED;
 
-// An opaque copy whose pixels reach every screen pixel: it overwrites the whole back buffer.
-bool coversScreen(const ScriptThread* t) {
-    SpritePlan plan;
-    return !(THRflags(t) & SPR_MODES) && planSprite(t, SCREEN_W, SCREEN_H, plan) && plan.x == 0 && plan.y == 0 &&
-           plan.src.w == SCREEN_W && plan.src.h == SCREEN_H;
+// An opaque copy whose planned pixels reach every screen pixel: it overwrites the whole back buffer.
+bool coversScreen(uint32_t flags, const SpritePlan& plan) {
+    return !(flags & SPR_MODES) && plan.x == 0 && plan.y == 0 && plan.src.w == SCREEN_W && plan.src.h == SCREEN_H;
 }
 
 bool readsBack(const ScriptThread* t, const Surface* back) {
@@ -300,14 +298,14 @@ int judgeFrame(ScriptThread* const* drawList, const Surface* back, TileMap& chan
         const ScriptThread* t = *p;
         const uint32_t flags = THRflags(t);
         if (!(flags & THR_VISIBLE)) continue;
-        if ((first && !coversScreen(t)) || readsBack(t, back)) WGLmemoRefuse();
-        first = false;
-        Rect cell, onScreen{0, 0, 0, 0};
+        const bool wave = (flags & (SPR_WAVE_ROWS | SPR_WAVE_COLUMNS)) != 0;
         SpritePlan plan;
-        if (flags & (SPR_WAVE_ROWS | SPR_WAVE_COLUMNS))
-            WGLmemoWhole();
-        else if (planSprite(t, SCREEN_W, SCREEN_H, plan))
-            onScreen = Rect{plan.x, plan.y, plan.src.w, plan.src.h};
+        const bool planned = !wave && planSprite(t, SCREEN_W, SCREEN_H, plan);
+        if ((first && !(planned && coversScreen(flags, plan))) || readsBack(t, back)) WGLmemoRefuse();
+        first = false;
+        if (wave) WGLmemoWhole();
+        Rect cell;
+        const Rect onScreen = planned ? Rect{plan.x, plan.y, plan.src.w, plan.src.h} : Rect{0, 0, 0, 0};
         WGLmemoAddSprite(t, WGLgetCellRect(member(t, MEM_cell), &cell) ? &cell : nullptr, &onScreen);
     }
     if (first) WGLmemoRefuse();
