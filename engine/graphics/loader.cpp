@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/graphics/picture.h"
+#include "engine/graphics/surface.h"
 #include "host/fileio.h"
 #include "host/lifecycle.h"
 #include "platform/debug.h"
@@ -42,6 +43,7 @@ int loadResource(int32_t index, int32_t id, bool withAlpha) {
     std::memcpy(buffer, data, length);
     GcpBlock block = GCPunpack(buffer, length);
     fileFree(buffer);
+    WGLcountPixels(block.length / 4);   // the decoded picture, a word a pixel
 
     PictureDescription picture;
     if (!block.data || !WGLdescribeBlock(block.data, block.length, withAlpha, picture)) {
@@ -78,6 +80,7 @@ GcpBlock fileReadPacked(const char* path) {
     GcpBlock block = GCPunpack(buffer, uint32_t(size));
     fileFree(buffer);
     PLTfileClose(f);
+    WGLcountPixels(block.length / 4);
     return block;
 }
 
@@ -92,6 +95,7 @@ int WGLload(int32_t index, const char* path) {
         uint32_t size = 0;
         uint8_t* file = fileReadAll(path, &size);
         if (!file) return 0;
+        WGLcountPixels(size / 4);
         if (!WGLdescribeBmp(file, size, picture)) {
             fileFree(file);
             PLTdebugOutput("WGLload : Bad picture\n");

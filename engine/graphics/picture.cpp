@@ -111,6 +111,7 @@ void WGLconvert8(const uint8_t* sourceRow, const uint8_t* palette, int32_t width
                  uint8_t* targetRow, int32_t sourceStep, int32_t targetStep) {
     // The palette as 0x00RRGGBB words, so each pixel is one lookup.
     uint32_t colours[256];
+    WGLcountPixels(uint64_t(width > 0 ? width : 0) * uint64_t(height > 0 ? height : 0));
     for (int k = 0; k < 256; ++k) colours[k] = u32(palette + 4 * k) & 0x00FFFFFFu;
     for (int32_t y = 0; y < height; ++y, sourceRow += sourceStep, targetRow += targetStep) {
         for (int32_t x = 0; x < width; ++x) {
@@ -122,6 +123,7 @@ void WGLconvert8(const uint8_t* sourceRow, const uint8_t* palette, int32_t width
 
 void WGLconvert24(const uint8_t* sourceRow, int32_t width, int32_t height,
                   uint8_t* targetRow, int32_t sourceStep, int32_t targetStep) {
+    WGLcountPixels(uint64_t(width > 0 ? width : 0) * uint64_t(height > 0 ? height : 0));
     for (int32_t y = 0; y < height; ++y, sourceRow += sourceStep, targetRow += targetStep) {
         const uint8_t* s = sourceRow;
         for (int32_t x = 0; x < width; ++x, s += 3) {

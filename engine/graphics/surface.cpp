@@ -8,6 +8,7 @@
 
 constinit Surface* WGLsurfaces[WGL_SURFACES] = {};
 constinit uint32_t WGLsurfaceSerial = 0;
+constinit uint64_t WGLpixelWork = 0;
 
 namespace {
 // Pixel memory stays below 2 GiB so that every byte offset of a surface fits a signed 32-bit value.
@@ -90,6 +91,8 @@ int WGLfillSurface(int32_t index, const Rect* rect, int32_t red, int32_t green, 
     }
     if (x1 > x0 && y1 > y0) {
         WGLsurfaceChanged(s);
+        // One value stored over whole rows: about a quarter of what converting a pixel costs.
+        WGLcountPixels(uint64_t(x1 - x0) * uint64_t(y1 - y0) / 4);
         platformVideo->fillRect(s, Rect{int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0)}, pixel);
     }
     return 1;

@@ -66,6 +66,17 @@ extern Surface* WGLsurfaces[WGL_SURFACES];
 extern uint32_t WGLsurfaceSerial;
 inline void WGLsurfaceChanged(Surface* s) { s->stamp = WGLsurfaceSerial += 1u; }
 
+// Pixels the graphics layer has filled, converted, decoded or copied on a script's behalf since the
+// script engine last took the count: the step budget charges an instruction for the work it caused,
+// not by its opcode.
+extern uint64_t WGLpixelWork;
+inline void WGLcountPixels(uint64_t n) { WGLpixelWork += n; }
+inline uint64_t WGLtakePixelWork() {
+    const uint64_t n = WGLpixelWork;
+    WGLpixelWork = 0;
+    return n;
+}
+
 int32_t WGLrowLength(int32_t width, int32_t depth);   // 0 for an unknown depth
 int WGLcreateSurface(int32_t index, int32_t width, int32_t height, int32_t depth);
 int WGLreleaseSurface(int32_t index);
