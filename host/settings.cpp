@@ -90,6 +90,10 @@ int32_t clampParam(int32_t value) {
 void readFile() {
     uint32_t size = 0;
     uint8_t* bytes = fileReadAll(settings.settingsPath, &size);
+    if (!bytes) {   // too large to be a settings file: the defaults, as for a missing one
+        setDefaults();
+        return;
+    }
     readImage(bytes, size);
     fileFree(bytes);
 }

@@ -27,6 +27,9 @@ struct GcpBlock {
 // past `length`, or a back-reference before the start of the output.
 GcpBlock GCPunpack(uint8_t* buffer, uint32_t length);
 void GCPfree(GcpBlock& block);
+// The decoded length a container of `length` scrambled bytes announces (its word at offset 8 after
+// unscrambling), read before anything is decoded; 0 for fewer than 16 bytes.
+uint32_t GCPannouncedLength(const uint8_t* scrambled, uint32_t length);
 // The container length of a resource, from its first stored word; 0 when it exceeds `resourceSize`.
 uint32_t GCPresourceLength(const uint8_t* resource, uint32_t resourceSize);
 void GCPscramble(uint8_t* buffer, uint32_t length);     // buffer padded to a multiple of 4

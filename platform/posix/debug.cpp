@@ -30,6 +30,8 @@ void PLTdebugOutput(const char* text) {
     d.emplace_back(text);
 }
 
+void PLTdebugEcho(bool on) { toStderr = on ? 1 : 0; }
+
 namespace {
 bool tracerAttached() {
     FILE* f = std::fopen("/proc/self/status", "r");

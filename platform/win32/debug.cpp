@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -13,11 +14,15 @@ constexpr size_t kCaptureLimit = 100000;
 std::mutex& captureLock() { static std::mutex m; return m; }
 std::deque<std::string>& captured() { static std::deque<std::string> d; return d; }
 bool captureOn = false;
+bool echo = false;
 }  // namespace
+
+void PLTdebugEcho(bool on) { echo = on; }
 
 void PLTdebugOutput(const char* text) {
     if (!text) return;
     OutputDebugStringA(text);
+    if (echo) std::fputs(text, stderr);
     std::lock_guard<std::mutex> g(captureLock());
     if (!captureOn) return;
     auto& d = captured();

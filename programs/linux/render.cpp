@@ -75,6 +75,14 @@ private:
     uint32_t last_ = ~0u;
 };
 
+// A show image that cannot start: empty, or without a label 0 inside it (the boot thread's start).
+const char* showImageProblem(const uint8_t* image, uint32_t size) {
+    if (!image || size == 0) return "is empty";
+    if (size < 8) return "has no label 0";
+    const uint32_t label0 = image[4] | image[5] << 8 | image[6] << 16 | uint32_t(image[7]) << 24;
+    return label0 < size ? nullptr : "has no label 0";
+}
+
 bool writeState(std::FILE* f) {
     const std::string line = RENDERstateJson();
     return std::fwrite(line.data(), 1, line.size(), f) == line.size() && std::fputc('\n', f) != EOF &&
@@ -101,6 +109,7 @@ int RENDERmain(const RenderOptions& o) {
     platformVideo = &renderVideo;
     shellDefaultProc = noShellRules;
     PLTdebugCapture(true);
+    PLTdebugEcho(!o.quiet);   // show authors see what their inputs did wrong
 
     if (!o.baseDir.empty()) settingsSetBaseDir(o.baseDir.c_str());
     if (!o.settingsFile.empty()) settingsSetFileOverride(o.settingsFile.c_str());
@@ -108,8 +117,21 @@ int RENDERmain(const RenderOptions& o) {
     if (!o.script.empty()) {
         uint32_t size = 0;
         uint8_t* image = fileReadAll(o.script.c_str(), &size);   // Cancel ends the run with status 1
+        if (!image) {
+            std::fprintf(stderr, "yukiwari: %s is too large for a script image\n", o.script.c_str());
+            return 1;
+        }
         PLTresourceAdd("SCRIPT", 103, image, size);
         fileFree(image);
+    }
+    {
+        const uint8_t* image = nullptr;
+        uint32_t size = 0;
+        if (PLTfindResource("SCRIPT", 103, &image, &size)) {
+            if (const char* problem = showImageProblem(image, size))
+                std::fprintf(stderr, "yukiwari: the show image %s%s: nothing will play\n",
+                             o.script.empty() ? "" : (o.script + " ").c_str(), problem);
+        }
     }
 
     std::string error;
