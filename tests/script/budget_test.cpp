@@ -1,5 +1,6 @@
-// budget_test.cpp - the step budget charges the work an instruction causes: a show's busiest frame
-// runs as if there were no bound, while loops of work are still cut into steps.
+// budget_test.cpp - what scripts may ask for: the step budget charges the work an instruction causes
+// (a show's busiest frame runs as if unbounded, loops of work are cut into steps), and the pixel
+// memory of all surfaces stays under its bound.
 #include <cstdint>
 #include <limits>
 
@@ -135,5 +136,37 @@ TEST_F(Budget, LoopsOfWorkAreCutButHoldAFramesWorth) {
         SCRrunStep();   // the next step goes on where the loop stood, with a fresh budget
         EXPECT_GT(SCRwork[2], first + c.atLeast - 10);
     }
+}
+
+// CreateSurf and picture loads past the pixel memory bound fail with their line and leave the slot
+// as it was; released memory can be asked for again.
+TEST_F(Budget, PixelMemoryStaysUnderItsBound) {
+    // A container that announces a decoded block of 400 MiB (stored form, nothing behind it).
+    Bytes container(16, 0);
+    const uint32_t words[4] = {0x00535043u, 0, 400u << 20, 0};
+    for (int w = 0; w < 4; ++w)
+        for (int b = 0; b < 4; ++b) container[4 * w + b] = static_cast<uint8_t>(words[w] >> (8 * b));
+    GCPscramble(container.data(), 16);
+    PLTresourceAdd("GCP", 600, container.data(), 16);
+
+    Sc3 image(1);
+    image.place(0) << op(OP_CreateSurf, {EN(5), EN(8), EN(6), EN(0), L(0)})
+                   << op(OP_CreateSurf, {EN(0), EN(8192), EN(8192), EN(0), L(0)})   // 256 MiB
+                   << op(OP_CreateSurf, {EN(5), EN(8192), EN(8193), EN(0), L(0)})   // 256 MiB + 32 KiB
+                   << stmt(setWork(6, {N(1)})) << stmt(setWork(3, {N(600)}))
+                   << op(OP_LoadRandomCGfile, {EN(5), EN(0), L(0)}) << op(OP_Halt);
+    boot(image);
+    SCRrunStep();
+    EXPECT_EQ(debugLines(), (std::vector<std::string>{"WGLcreateSurf : Surface create error\n",
+                                                      "WGLload : Surface create error\n"}));
+    ASSERT_NE(WGLsurface(5), nullptr);
+    EXPECT_EQ(WGLsurface(5)->width, 8);
+    EXPECT_EQ(WGLsurface(5)->height, 6);
+    EXPECT_LE(WGLpixelBytes, WGL_PIXEL_MEMORY_LIMIT);
+    WGLreleaseSurface(0);
+    EXPECT_EQ(WGLcreateSurface(5, 8192, 8193, 32), 1);
+    EXPECT_EQ(WGLpixelBytes, int64_t(8192) * 8193 * 4);
+    WGLreleaseSurface(5);
+    EXPECT_EQ(WGLpixelBytes, 0);
 }
 }  // namespace
