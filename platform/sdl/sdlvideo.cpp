@@ -49,7 +49,7 @@ int displayIndex() {
 int32_t bitsOf(Uint32 format) { return static_cast<int32_t>(SDL_BYTESPERPIXEL(format)) * 8; }
 
 // Surface memory: shared with the X server where the window may show the surface 1:1.
-int bitmapCreate(Surface* s, int32_t rowLength) {
+int bitmapCreate(SurfaceBits* s, int32_t rowLength) {
     if (rowLength <= 0 || s->height <= 0) return 0;
     size_t bytes = static_cast<size_t>(rowLength) * static_cast<size_t>(s->height);
     if (bytes / static_cast<size_t>(s->height) != static_cast<size_t>(rowLength)) return 0;
@@ -64,7 +64,7 @@ int bitmapCreate(Surface* s, int32_t rowLength) {
     return 1;
 }
 
-void bitmapDestroy(Surface* s) {
+void bitmapDestroy(SurfaceBits* s) {
     bool shared;
     {
         std::lock_guard<std::mutex> g(vs().lock);
@@ -186,7 +186,7 @@ void presented() {
     timerStop();
 }
 
-int windowCopy(const Surface* back, Rect r, int32_t wx, int32_t wy) {
+int windowCopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy) {
     VideoState& v = vs();
     std::lock_guard<std::mutex> g(v.lock);
     if (!v.window || !v.held) return 0;
@@ -199,7 +199,7 @@ int windowCopy(const Surface* back, Rect r, int32_t wx, int32_t wy) {
 }
 
 // Stretches follow the window: the size measured at start maps onto the window's size now.
-int windowStretch(const Surface* back, int32_t width, int32_t height) {
+int windowStretch(const SurfaceBits* back, int32_t width, int32_t height) {
     VideoState& v = vs();
     std::lock_guard<std::mutex> g(v.lock);
     if (!v.window || !v.held) return 0;
