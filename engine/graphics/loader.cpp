@@ -117,6 +117,7 @@ int WGLload(int32_t index, const char* path) {
             return 0;
         }
         const int ok = WGLconvertPicture(index, picture);
+        WGLreleaseDescription(picture);
         fileFree(file);
         return ok;
     }

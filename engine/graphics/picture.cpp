@@ -1,4 +1,4 @@
-// picture.cpp - reading picture descriptions from BMP files and picture blocks, and converting them.
+// picture.cpp - reading picture descriptions from picture blocks, and converting described pictures.
 #include "engine/graphics/picture.h"
 
 #include <algorithm>
@@ -10,7 +10,6 @@
 #include "platform/debug.h"
 
 namespace {
-constexpr size_t BMP_HEADERS = 54;   // 14-byte file header + 40-byte information header
 constexpr size_t PALETTE_BYTES = 1024;
 
 uint32_t u16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
@@ -30,18 +29,10 @@ bool describeRows(const uint8_t* base, size_t size, uint64_t rowsAt, PictureDesc
     if (uint64_t(out.rowLength) * uint64_t(out.height) > size - rowsAt) return false;
     out.rows = base + rowsAt;
     out.alpha = nullptr;
+    out.owned = nullptr;
     return true;
 }
 }  // namespace
-
-bool WGLdescribeBmp(const uint8_t* file, size_t size, PictureDescription& out) {
-    if (!file || size < BMP_HEADERS) return false;
-    out.depth = int32_t(u16(file + 28));
-    out.width = int32_t(u32(file + 18));
-    out.height = int32_t(u32(file + 22));   // negative (top-down) files are refused below
-    copyPalette(file, size, BMP_HEADERS, out);
-    return describeRows(file, size, u32(file + 10), out);
-}
 
 bool WGLdescribeBlock(const uint8_t* block, size_t size, bool withAlpha, PictureDescription& out) {
     if (!block || size < GCP_PIC_HEIGHT + 2) return false;
