@@ -15,6 +15,9 @@ void PLTfileClose(PlatformFile f);
 // Writes a whole file: a temporary file beside `path`, then renamed over it, so a failed write keeps
 // the old file. Returns 1 on success.
 int PLTfileWriteAtomic(const char* path, const void* data, size_t length);
+// Whether PLTfileWriteAtomic forces the data to the disk before the rename (on by default; fuzz
+// targets that write thousands of files a second turn it off).
+void PLTfileSyncWrites(bool on);
 int PLTmodulePath(char* out, size_t capacity);            // full path of the program file
 int PLTsetCurrentDir(const char* path);
 // The per-user directory for settings ("$XDG_CONFIG_HOME/yukiwari", else "~/.config/yukiwari" on POSIX).

@@ -12,6 +12,7 @@
 #include "fuzz/scratch.h"
 #include "host/fileio.h"
 #include "host/settings.h"
+#include "platform/files.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -69,11 +70,12 @@ void prepare() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool prepared = (prepare(), true);
+    // One backend for all inputs (installing one allocates and faults in a window buffer), and no
+    // flush to the disk after each of the dialog's writes: the file is read back at once anyway.
+    static const bool prepared = (prepare(), HLinstall(HeadlessConfig{}),
+                                  platformVideo = fuzzing::videoEndingAtPrompt(platformVideo), PLTfileSyncWrites(false), true);
     (void)prepared;
     if (size > kMaxInput) return 0;
-    HLinstall(HeadlessConfig{});
-    platformVideo = fuzzing::videoEndingAtPrompt(platformVideo);
     const std::string file = (fuzzing::scratchDir("settings") / SETTINGS_FILE_NAME).string();
     writeSettings(file, data, size);
 

@@ -55,6 +55,12 @@ void PLTfileClose(PlatformFile f) {
     if (f.handle >= 0) ::close(static_cast<int>(f.handle));
 }
 
+namespace {
+bool syncWrites = true;
+}  // namespace
+
+void PLTfileSyncWrites(bool on) { syncWrites = on; }
+
 int PLTfileWriteAtomic(const char* path, const void* data, size_t length) {
     std::string target = posixPath(path);
     std::string temp = target + ".tmp-" + std::to_string(::getpid());
@@ -69,7 +75,7 @@ int PLTfileWriteAtomic(const char* path, const void* data, size_t length) {
         if (w <= 0) { ok = false; break; }
         done += static_cast<size_t>(w);
     }
-    if (ok && ::fsync(fd) != 0) ok = false;
+    if (ok && syncWrites && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
     if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
         ::unlink(temp.c_str());

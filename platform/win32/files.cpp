@@ -46,6 +46,12 @@ void PLTfileClose(PlatformFile f) {
 
 // The new contents go to a temporary file beside the target, which then replaces the target in one
 // step: a failed or interrupted write leaves the old file as it was.
+namespace {
+bool syncWrites = true;
+}  // namespace
+
+void PLTfileSyncWrites(bool on) { syncWrites = on; }
+
 int PLTfileWriteAtomic(const char* path, const void* data, size_t length) {
     if (!path) return 0;
     size_t n = std::strlen(path);
@@ -63,7 +69,7 @@ int PLTfileWriteAtomic(const char* path, const void* data, size_t length) {
         in += done;
         length -= done;
     }
-    if (ok && !FlushFileBuffers(h)) ok = false;
+    if (ok && syncWrites && !FlushFileBuffers(h)) ok = false;
     if (!CloseHandle(h)) ok = false;
     if (!ok || !MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DeleteFileA(temp);
