@@ -104,7 +104,9 @@ void startShow() {
     restoreTransitionOrders();
     const Surface* back = WGLsurface(SURF_BACK);
     if (back && back->width == 640 && back->height == 480 && back->depth == 32 && WGLdisplay.measured) {
-        WGLfillSurface(SURF_BACK, nullptr, 0, 0, 0);
+        // Black again as a fresh one is; the backend's fill loop is instrumented pixel by pixel.
+        std::memset(back->pixels, 0, size_t(-back->stride) * size_t(back->height));
+        WGLsurfaceChanged(WGLsurface(SURF_BACK));
     } else {
         WGLreleaseDisplay();
         WGLdisplay = DisplayState{};
