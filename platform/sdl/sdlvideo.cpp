@@ -12,6 +12,7 @@
 #include "platform/headless/bitmap.h"
 #include "platform/posix/frameclock.h"
 #include "platform/sdl/surfacepresent.h"
+#include "platform/sdl/sdlsyswm.h"
 #include "platform/x11/xpresent.h"
 
 namespace {
@@ -277,7 +278,8 @@ void SDLvideoAttach(SDL_Window* window, bool foreign) {
     v.stats = std::getenv("YUKIWARI_STATS") != nullptr;
     // YUKIWARI_PRESENT=sdl keeps to SDL's window surface (tests of that path).
     const char* present = std::getenv("YUKIWARI_PRESENT");
-    v.x11 = !(present && std::strcmp(present, "sdl") == 0) && XPopen(window);
+    const SDLx11Window x = SDLx11Of(window);
+    v.x11 = !(present && std::strcmp(present, "sdl") == 0) && XPopen(x.display, x.window);
     if (v.x11) XPsetVerify(std::getenv("YUKIWARI_VERIFY") != nullptr);
     SPattach(v.x11 ? nullptr : window);
     if (foreign && !v.x11) SPsizeChanged();

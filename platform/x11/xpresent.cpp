@@ -3,8 +3,6 @@
 // collected before that memory is written again.
 #include "platform/x11/xpresent.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -388,19 +386,17 @@ bool usableServer(const xcb_setup_t* setup) {
 }
 }  // namespace
 
-bool XPopen(SDL_Window* window) {
+bool XPopen(void* display, uint64_t window) {
     XPState& x = xp();
     XPclose();
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-    x.c = xcb_connect(DisplayString(info.info.x11.display), nullptr);
+    if (!display) return false;
+    x.c = xcb_connect(DisplayString(static_cast<Display*>(display)), nullptr);
     if (xcb_connection_has_error(x.c)) {
         xcb_disconnect(x.c);
         x.c = nullptr;
         return false;
     }
-    x.window = static_cast<xcb_window_t>(info.info.x11.window);
+    x.window = static_cast<xcb_window_t>(window);
     const xcb_query_extension_reply_t* shm = xcb_get_extension_data(x.c, &xcb_shm_id);
     bool usable = shm && shm->present && usableServer(xcb_get_setup(x.c));
     if (usable) x.shmOpcode = shm->major_opcode;

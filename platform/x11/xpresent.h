@@ -7,13 +7,12 @@
 #include <cstdint>
 #include "platform/surfacebits.h"
 
-struct SDL_Window;
-
 // Every call below with SDLvideoLock held.
 
-// Opens the presentation for the window; false when it cannot be drawn this way (not X11, another
+// Opens the presentation for the window on the server of `display` (an Xlib Display*, may be null);
+// false when it cannot be drawn this way (not X11, another
 // visual than 24-bit true colour, no shared memory): the caller then presents through SDL.
-bool XPopen(SDL_Window* window);
+bool XPopen(void* display, uint64_t window);
 void XPclose();
 
 // Pixel memory for a surface: shared memory while the presentation is open and the surface is one
