@@ -9,11 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/settings.h"
 #include "platform/headless/bitmap.h"
-#include "platform/sdl/frameclock.h"
+#include "platform/posix/frameclock.h"
 #include "platform/sdl/surfacepresent.h"
-#include "platform/sdl/xpresent.h"
+#include "platform/x11/xpresent.h"
 
 namespace {
 // 32-bit surfaces at least this large may be shown 1:1: their memory is shared with the X server.
@@ -32,7 +31,6 @@ struct VideoState {
     int64_t timerStartNs = 0;
     uint32_t presents = 0;
     uint64_t presentNs = 0;             // processor time spent putting pictures on the screen
-    int32_t overrideFullScreen = -1, overrideEnlarged = -1;
     SDLshellHooks hooks{};
 };
 // Never destroyed: the clock thread may still present while the process exits.
@@ -227,12 +225,8 @@ void windowShow() {
     else SPsizeChanged();
 }
 
-// The start measures the window right after it has read the settings: the place where settings
-// given on the command line replace the file's.
 void windowMeasure(int32_t* width, int32_t* height) {
     VideoState& v = vs();
-    if (v.overrideFullScreen >= 0) settings.fullScreen = v.overrideFullScreen;
-    if (v.overrideEnlarged >= 0) settings.enlarged = v.overrideEnlarged;
     std::lock_guard<std::mutex> g(v.lock);
     int w = 0, h = 0;
     if (v.window) SDL_GetWindowSize(v.window, &w, &h);
@@ -326,11 +320,6 @@ bool SDLvideoFlush() {
 void SDLvideoBeforeTick() {
     std::lock_guard<std::mutex> g(vs().lock);
     if (vs().x11) XPbeforeWrite();
-}
-
-void SDLvideoSetOverrides(int32_t fullScreen, int32_t enlarged) {
-    vs().overrideFullScreen = fullScreen;
-    vs().overrideEnlarged = enlarged;
 }
 
 void SDLvideoSetShellHooks(const SDLshellHooks& hooks) { vs().hooks = hooks; }

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cstring>
 
-#include "host/hoststate.h"
 
 namespace {
 HDC windowContext = nullptr;
@@ -18,7 +17,7 @@ std::atomic<bool> prompting{false};
 HWND shellWindow = nullptr;
 // The prompt and the close request go to the lifecycle's window, which is empty before its start
 // has recorded it; everything else to the window the shell made.
-HWND saverWindow() { return static_cast<HWND>(host.saverWindow); }
+HWND saverWindow() { return static_cast<HWND>(W32saverWindow()); }
 
 // GDI's row length for a DIB, which equals the surface's own row rule for every depth it knows.
 int32_t dibRowLength(int32_t width, int32_t depth) {
