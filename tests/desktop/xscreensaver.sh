@@ -21,6 +21,11 @@ if [ "$(id -u)" -eq 0 ]; then
     asuser=(setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$home" XAUTHORITY="$home/auth")
 fi
 rc="$home/.xscreensaver"
+# A copy of the program of its own: the line names its path, which no other test's process has.
+mkdir "$home/bin"
+cp "$YUKIWARI" "$home/bin/yukiwari"
+chmod 755 "$home/bin" "$home/bin/yukiwari"
+YUKIWARI=$home/bin/yukiwari
 
 "${asuser[@]}" "$YUKIWARI" --xscreensaver-setup >"$TMP/setup.out" 2>&1
 check "--xscreensaver-setup succeeds without a ~/.xscreensaver" test $? -eq 0
