@@ -23,7 +23,6 @@ dialog() {
     xdotool windowfocus --sync "$win" 2>/dev/null
     sleep 0.3
 }
-ended_ok() { finished "$1" "$2" && [ "$status" = 0 ]; }
 bytes() { od -An -tx1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
 
 settings "$ini" 000300
