@@ -1,4 +1,4 @@
-// debug.cpp - the debugger output channel on POSIX: stderr when YUKIWARI_DEBUG is set, plus a capture.
+// debug.cpp - the debugger output channel on POSIX: stderr when YUKIWARI_DEBUG is set, kept by the shared capture.
 #include "platform/debug.h"
 
 #include <atomic>
@@ -6,16 +6,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
-#include <mutex>
-#include <string>
+
+#include "platform/shared/debugcapture.h"
 
 namespace {
-// Bounded so a long unattended run cannot grow without end.
-constexpr size_t kCaptureLimit = 100000;
-std::mutex& captureLock() { static std::mutex m; return m; }
-std::deque<std::string>& captured() { static std::deque<std::string> d; return d; }
-bool captureOn = false;
 int toStderr = -1;
 }  // namespace
 
@@ -23,11 +17,7 @@ void PLTdebugOutput(const char* text) {
     if (!text) return;
     if (toStderr < 0) toStderr = std::getenv("YUKIWARI_DEBUG") ? 1 : 0;
     if (toStderr) std::fputs(text, stderr);
-    std::lock_guard<std::mutex> g(captureLock());
-    if (!captureOn) return;
-    auto& d = captured();
-    if (d.size() >= kCaptureLimit) d.pop_front();
-    d.emplace_back(text);
+    SHRdebugKeep(text);
 }
 
 namespace {
@@ -57,21 +47,4 @@ void PLTdebugBreak() {
         askedAt.store(now, std::memory_order_relaxed);
     }
     if (attached.load(std::memory_order_relaxed)) std::raise(SIGTRAP);
-}
-
-void PLTdebugCapture(bool on) {
-    std::lock_guard<std::mutex> g(captureLock());
-    captureOn = on;
-}
-size_t PLTdebugCount() {
-    std::lock_guard<std::mutex> g(captureLock());
-    return captured().size();
-}
-const char* PLTdebugEntry(size_t i) {
-    std::lock_guard<std::mutex> g(captureLock());
-    return i < captured().size() ? captured()[i].c_str() : "";
-}
-void PLTdebugClear() {
-    std::lock_guard<std::mutex> g(captureLock());
-    captured().clear();
 }

@@ -2,8 +2,6 @@
 // SDL's connection, and that connection's descriptor.
 #include "platform/x11/x11windows.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -21,13 +19,6 @@ std::atomic<uint64_t> lastErrorResource{0};
 int recordError(Display*, XErrorEvent* e) {
     lastErrorResource.store(e->resourceid);
     return 0;
-}
-
-Display* sdlDisplay(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
-    return info.info.x11.display;
 }
 }  // namespace
 
@@ -47,21 +38,21 @@ uint64_t X11rootWindow() { return X11defaultRoot(); }
 
 void X11installErrorHandler() { XSetErrorHandler(recordError); }
 
-void X11watchForeign(SDL_Window* window, uint64_t xid) {
-    Display* d = sdlDisplay(window);
-    if (!d) return;
+bool X11watchForeign(void* display, uint64_t xid) {
+    Display* d = static_cast<Display*>(display);
+    if (!d) return false;
     // Only events any number of clients may select: a button mask held by the owner would fail.
     XWindowAttributes a;
     long mask = 0;
     if (XGetWindowAttributes(d, static_cast<Window>(xid), &a)) mask = a.your_event_mask;
     XSelectInput(d, static_cast<Window>(xid), mask | StructureNotifyMask | ExposureMask);
     XFlush(d);
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    return true;
 }
 
-bool X11isDestroyed(const SDL_Event& event, uint64_t xid) {
-    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
-    const XEvent& x = event.syswm.msg->msg.x11.event;
+bool X11isDestroyed(const void* event, uint64_t xid) {
+    if (!event) return false;
+    const XEvent& x = *static_cast<const XEvent*>(event);
     return x.type == DestroyNotify && x.xdestroywindow.window == static_cast<Window>(xid);
 }
 
@@ -69,7 +60,7 @@ bool X11sawErrorOn(uint64_t xid) { return xid != 0 && lastErrorResource.load() =
 
 void X11noteError(uint64_t resource) { lastErrorResource.store(resource); }
 
-int X11connectionFd(SDL_Window* window) {
-    Display* d = sdlDisplay(window);
+int X11connectionFd(void* display) {
+    Display* d = static_cast<Display*>(display);
     return d ? ConnectionNumber(d) : -1;
 }

@@ -154,7 +154,7 @@ ShowRun SHOWTESTrun(uint32_t seed, uint32_t ticks, bool references) {
     settingsSetBaseDir(dir.c_str());
     settingsSetFileOverride((dir / "none.ini").c_str());
     hostResetForTest();
-    SCRresetForTest();
+    SCRresetState();
     WGLresetTilesForTest();
     WGLdisplay = DisplayState{};
     HLinstall(HeadlessConfig{});
