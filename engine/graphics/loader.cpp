@@ -51,7 +51,7 @@ int loadResource(int32_t index, int32_t id, bool withAlpha) {
     WGLcountPixels(block.length / 4);   // the decoded picture, a word a pixel
 
     PictureDescription picture;
-    if (!block.data || !WGLdescribeBlock(block.data, block.length, withAlpha, picture)) {
+    if (!block.data || !GCPdescribeBlock(block.data, block.length, withAlpha, picture)) {
         GCPfree(block);
         PLTdebugOutput("WGLloadRes : Bad picture\n");
         return 0;
@@ -124,7 +124,7 @@ int WGLload(int32_t index, const char* path) {
     if (sameLetters(extension, "CPS")) {
         bool tooLarge = false;
         GcpBlock block = fileReadPacked(path, &tooLarge);
-        if (!block.data || !WGLdescribeBlock(block.data, block.length, false, picture)) {
+        if (!block.data || !GCPdescribeBlock(block.data, block.length, false, picture)) {
             GCPfree(block);
             PLTdebugOutput(tooLarge ? "WGLload : Surface create error\n" : "WGLload : Bad picture\n");
             return 0;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/script/script.h"
@@ -75,6 +76,22 @@ private:
     uint32_t last_ = ~0u;
 };
 
+// The debugger channel copied to stderr, unless the backend writes it there already (YUKIWARI_DEBUG).
+const PlatformDebug* backendDebug = nullptr;
+PlatformDebug echoingDebug;
+bool backendEchoes = false;
+void echoOutput(const char* text) {
+    backendDebug->output(text);
+    if (text && !backendEchoes) std::fputs(text, stderr);
+}
+void echoDebugChannel() {
+    backendDebug = platformDebug;
+    backendEchoes = std::getenv("YUKIWARI_DEBUG") != nullptr;
+    echoingDebug = *platformDebug;
+    echoingDebug.output = echoOutput;
+    platformDebug = &echoingDebug;
+}
+
 // A show image that cannot start: empty, or without a label 0 inside it (the boot thread's start).
 const char* showImageProblem(const uint8_t* image, uint32_t size) {
     if (!image || size == 0) return "is empty";
@@ -109,7 +126,7 @@ int RENDERmain(const RenderOptions& o) {
     platformVideo = &renderVideo;
     shellDefaultProc = noShellRules;
     PLTdebugCapture(true);
-    PLTdebugEcho(!o.quiet);   // show authors see what their inputs did wrong
+    if (!o.quiet) echoDebugChannel();   // show authors see what their inputs did wrong
 
     if (!o.baseDir.empty()) settingsSetBaseDir(o.baseDir.c_str());
     if (!o.settingsFile.empty()) settingsSetFileOverride(o.settingsFile.c_str());
