@@ -18,6 +18,9 @@ int PLTfileWriteAtomic(const char* path, const void* data, size_t length);
 int PLTmodulePath(char* out, size_t capacity);            // full path of the program file
 int PLTsetCurrentDir(const char* path);
 // The per-user directory for settings ("$XDG_CONFIG_HOME/yukiwari", else "~/.config/yukiwari" on POSIX).
-// Returns 0 where settings stay beside the program (Windows) or when no home directory is known.
+// "%APPDATA%\\yukiwari" on Windows. Returns 0 when no such directory is known.
 int PLTuserConfigDir(char* out, size_t capacity);
+// Whether the settings can be written at `path`: the file exists, opens for writing, and its folder
+// takes the temporary file of an atomic write. Nothing is changed.
+int PLTfileWritable(const char* path);
 int PLTmakeDirs(const char* path);                        // the directory and its parents; 1 when it exists

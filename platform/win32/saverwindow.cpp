@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "host/hoststate.h"
 #include "host/lifecycle.h"
 #include "platform/win32/win32.h"
 
@@ -117,13 +118,28 @@ bool registerSaverClass(HINSTANCE instance) {
     return RegisterClassA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-int messageLoop() {
+// A preview's parent belongs to another process (the control panel's sample), which may end without
+// destroying its windows; the preview then has no one to show to. Checked on every tick.
+void endPreviewWithoutParent(HWND preview, HWND parent) {
+    if (IsWindow(parent)) return;
+    if (IsWindow(preview)) {
+        DestroyWindow(preview);   // the destroy sequence runs, then the loop's quit
+        return;
+    }
+    // The system took the child away with its parent, without a destruction message.
+    if (!host.running) return;
+    saverWindowProc(preview, HOST_MSG_DESTROY, 0, 0);
+    PostQuitMessage(0);
+}
+
+int messageLoop(HWND preview = nullptr, HWND parent = nullptr) {
     MSG msg{};
     BOOL got;
     while ((got = GetMessageA(&msg, nullptr, 0, 0)) != 0) {
         if (got == -1) return -1;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
+        if (preview && msg.message == W32_TICK_MESSAGE) endPreviewWithoutParent(preview, parent);
     }
     return static_cast<int>(msg.wParam);
 }
@@ -162,5 +178,5 @@ int W32runPreview(void* instanceHandle, void* parentHandle) {
     HWND window = CreateWindowExA(0, W32_SAVER_CLASS, W32_PREVIEW_TITLE, WS_CHILD | WS_VISIBLE, 0, 0,
                                   area.right - area.left, area.bottom - area.top, parent, nullptr, instance, nullptr);
     if (!window) return -1;
-    return messageLoop();
+    return messageLoop(window, parent);
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "host/hoststate.h"
+#include "platform/win32/widepath.h"
 
 namespace {
 HDC windowContext = nullptr;
@@ -196,7 +197,8 @@ void postQuit(int32_t code) { PostQuitMessage(code); }
 
 int askRetryCancel(const char* text) {
     prompting.store(true);
-    int answer = MessageBoxA(saverWindow(), text, "", MB_RETRYCANCEL);
+    // The text names a path, which is UTF-8 inside the program.
+    int answer = MessageBoxW(saverWindow(), W32wide(text).c_str(), L"", MB_RETRYCANCEL);
     prompting.store(false);
     return answer == IDRETRY ? 1 : 0;
 }

@@ -7,6 +7,10 @@
 
 const PlatformVideo* W32video();   // GDI drawing, display modes, the saver window's operations
 const PlatformTimer* W32timer();   // multimedia one-shot timer, run on the window thread
+// The message that carries a clock callback to the window thread (one per tick).
+inline constexpr uint32_t W32_TICK_MESSAGE = 0x8000 + 1;   // WM_APP + 1
+// Clock callbacks run so far, and milliseconds since the clock was first armed (the stats line).
+void W32clockCounts(uint32_t* callbacks, uint32_t* sinceFirstArmMs);
 
 // The screen-saver shell: the whole run of the program for one command line (the text after the
 // program name). `instance` is the module handle given to the program's entry. Returns the exit status.
