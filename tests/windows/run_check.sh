@@ -10,7 +10,7 @@ export APP="$W/$name" SHOTS="$YK_STATE/screenshots"
 rm -rf "$APP"; mkdir -p "$APP" "$SHOTS"
 cp "$YK_WIN"/yukiwari.scr "$YK_WIN"/yukiwari_nopics.scr "$YK_WIN"/backend_check.exe "$YK_WIN"/dialog_probe.exe "$APP"/
 [[ -f "$YK_WIN"/yukiwari-setup.exe ]] && cp "$YK_WIN"/yukiwari-setup.exe "$APP"/
-for f in "$YK_WIN"/preview_host.exe; do [[ -f "$f" ]] && cp "$f" "$APP"/; done
+cp "$YK_WIN"/preview_host.exe "$APP"/
 cd "$APP" || exit 1
 start=$(date +%s.%N)
 xvfb-run -a -n 170 -s "-screen 0 1024x768x24 -noreset" bash "$(dirname "$0")/$1"
