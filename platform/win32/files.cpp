@@ -137,10 +137,10 @@ int PLTfileWritable(const char* path) {
     if (h == INVALID_HANDLE_VALUE) return 0;
     CloseHandle(h);
     const std::wstring probe = wide + L".tmp";
-    h = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
-                    nullptr);
+    h = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY, nullptr);
     if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_EXISTS ? 1 : 0;
     CloseHandle(h);
+    DeleteFileW(probe.c_str());
     return 1;
 }
 

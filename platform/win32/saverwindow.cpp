@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <imm.h>
 
+#include <atomic>
 #include <cstdlib>
 
 #include "host/hoststate.h"
@@ -119,7 +120,19 @@ bool registerSaverClass(HINSTANCE instance) {
 }
 
 // A preview's parent belongs to another process (the control panel's sample), which may end without
-// destroying its windows; the preview then has no one to show to. Checked on every tick.
+// destroying its windows; the preview then has no one to show to. Checked after every tick on the
+// clock thread, which tells the window thread.
+constexpr UINT kParentGone = WM_APP + 3;
+std::atomic<HWND> watchedParent{nullptr};
+std::atomic<DWORD> previewThread{0};
+void watchParent() {
+    HWND parent = watchedParent.load();
+    if (parent && !IsWindow(parent)) {
+        watchedParent.store(nullptr);
+        PostThreadMessageW(previewThread, kParentGone, 0, 0);
+    }
+}
+
 void endPreviewWithoutParent(HWND preview, HWND parent) {
     if (IsWindow(parent)) return;
     if (IsWindow(preview)) {
@@ -139,7 +152,7 @@ int messageLoop(HWND preview = nullptr, HWND parent = nullptr) {
         if (got == -1) return -1;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
-        if (preview && msg.message == W32_TICK_MESSAGE) endPreviewWithoutParent(preview, parent);
+        if (preview && msg.message == kParentGone) endPreviewWithoutParent(preview, parent);
     }
     return static_cast<int>(msg.wParam);
 }
@@ -178,5 +191,10 @@ int W32runPreview(void* instanceHandle, void* parentHandle) {
     HWND window = CreateWindowExA(0, W32_SAVER_CLASS, W32_PREVIEW_TITLE, WS_CHILD | WS_VISIBLE, 0, 0,
                                   area.right - area.left, area.bottom - area.top, parent, nullptr, instance, nullptr);
     if (!window) return -1;
-    return messageLoop(window, parent);
+    previewThread = GetCurrentThreadId();
+    watchedParent = parent;
+    W32clockAfterTick(watchParent);
+    const int status = messageLoop(window, parent);
+    W32clockAfterTick(nullptr);
+    return status;
 }

@@ -6,9 +6,9 @@
 #include "platform/video.h"
 
 const PlatformVideo* W32video();   // GDI drawing, display modes, the saver window's operations
-const PlatformTimer* W32timer();   // multimedia one-shot timer, run on the window thread
-// The message that carries a clock callback to the window thread (one per tick).
-inline constexpr uint32_t W32_TICK_MESSAGE = 0x8000 + 1;   // WM_APP + 1
+const PlatformTimer* W32timer();   // one-shot callbacks on a grid, run on a clock thread
+// Called on the clock thread after every callback (the preview's watch of its parent); null for none.
+void W32clockAfterTick(void (*after)());
 // Clock callbacks run so far, and milliseconds since the clock was first armed (the stats line).
 void W32clockCounts(uint32_t* callbacks, uint32_t* sinceFirstArmMs);
 
