@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/settings.h"
 #include "platform/headless/bitmap.h"
 #include "platform/posix/frameclock.h"
 #include "platform/sdl/surfacepresent.h"
+#include "platform/sdl/sdlsyswm.h"
 #include "platform/x11/xpresent.h"
 
 namespace {
@@ -32,7 +32,6 @@ struct VideoState {
     int64_t timerStartNs = 0;
     uint32_t presents = 0;
     uint64_t presentNs = 0;             // processor time spent putting pictures on the screen
-    int32_t overrideFullScreen = -1, overrideEnlarged = -1;
     SDLshellHooks hooks{};
 };
 // Never destroyed: the clock thread may still present while the process exits.
@@ -51,29 +50,29 @@ int displayIndex() {
 int32_t bitsOf(Uint32 format) { return static_cast<int32_t>(SDL_BYTESPERPIXEL(format)) * 8; }
 
 // Surface memory: shared with the X server where the window may show the surface 1:1.
-int bitmapCreate(Surface* s, int32_t rowLength) {
+int bitmapCreate(SurfaceBits* s, int32_t rowLength) {
     if (rowLength <= 0 || s->height <= 0) return 0;
     size_t bytes = static_cast<size_t>(rowLength) * static_cast<size_t>(s->height);
     if (bytes / static_cast<size_t>(s->height) != static_cast<size_t>(rowLength)) return 0;
     void* shared = nullptr;
     {
         std::lock_guard<std::mutex> g(vs().lock);
-        if (vs().x11) shared = XPallocPixels(*s, bytes, kSharedWidth, kSharedHeight);
+        if (vs().x11) shared = X11presentAllocPixels(*s, bytes, kSharedWidth, kSharedHeight);
     }
-    if (!shared) return MEMbitmapCreate(s, rowLength);
+    if (!shared) return HLbitmapCreate(s, rowLength);
     s->pixels = static_cast<uint8_t*>(shared);
     s->bitmap = s->context = shared;
     return 1;
 }
 
-void bitmapDestroy(Surface* s) {
+void bitmapDestroy(SurfaceBits* s) {
     bool shared;
     {
         std::lock_guard<std::mutex> g(vs().lock);
-        shared = XPfreePixels(s->bitmap);
+        shared = X11presentFreePixels(s->bitmap);
     }
     if (!shared) {
-        MEMbitmapDestroy(s);
+        HLbitmapDestroy(s);
         return;
     }
     s->bitmap = s->context = nullptr;
@@ -154,8 +153,8 @@ int windowAcquire() {
 void windowRelease() {
     std::lock_guard<std::mutex> g(vs().lock);
     vs().held = false;
-    if (vs().x11) XPforgetBack();
-    else SPdropPending();
+    if (vs().x11) X11presentForgetBack();
+    else SDLsurfaceDropPending();
 }
 
 // Processor time of the calling thread: what presenting costs, without the wait for the server.
@@ -184,30 +183,30 @@ void timerStop() {
 // End of a presentation operation: outside clock callbacks it is on the screen at once.
 void presented() {
     if (CLKonClockThread()) return;
-    if (vs().x11) XPflush(true);
+    if (vs().x11) X11presentFlush(true);
     timerStop();
 }
 
-int windowCopy(const Surface* back, Rect r, int32_t wx, int32_t wy) {
+int windowCopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy) {
     VideoState& v = vs();
     std::lock_guard<std::mutex> g(v.lock);
     if (!v.window || !v.held) return 0;
     timerStart();
-    int done = v.x11 ? XPcopy(back, r, wx, wy, v.logicalWidth, v.logicalHeight)
-                     : SPcopy(back, r, wx, wy, v.logicalWidth, v.logicalHeight);
+    int done = v.x11 ? X11presentCopy(back, r, wx, wy, v.logicalWidth, v.logicalHeight)
+                     : SDLsurfaceCopy(back, r, wx, wy, v.logicalWidth, v.logicalHeight);
     v.presentedThisTick |= done != 0;
     presented();
     return done;
 }
 
 // Stretches follow the window: the size measured at start maps onto the window's size now.
-int windowStretch(const Surface* back, int32_t width, int32_t height) {
+int windowStretch(const SurfaceBits* back, int32_t width, int32_t height) {
     VideoState& v = vs();
     std::lock_guard<std::mutex> g(v.lock);
     if (!v.window || !v.held) return 0;
     timerStart();
-    int done = v.x11 ? XPstretch(back, width, height, v.logicalWidth, v.logicalHeight)
-                     : SPstretch(back, width, height, v.logicalWidth, v.logicalHeight);
+    int done = v.x11 ? X11presentStretch(back, width, height, v.logicalWidth, v.logicalHeight)
+                     : SDLsurfaceStretch(back, width, height, v.logicalWidth, v.logicalHeight);
     v.presentedThisTick |= done != 0;
     presented();
     return done;
@@ -223,16 +222,12 @@ void windowShow() {
     if (!vs().window || vs().foreign) return;
     SDL_ShowWindow(vs().window);
     SDL_RaiseWindow(vs().window);
-    if (vs().x11) XPsizeChanged();
-    else SPsizeChanged();
+    if (vs().x11) X11presentSizeChanged();
+    else SDLsurfaceSizeChanged();
 }
 
-// The start measures the window right after it has read the settings: the place where settings
-// given on the command line replace the file's.
 void windowMeasure(int32_t* width, int32_t* height) {
     VideoState& v = vs();
-    if (v.overrideFullScreen >= 0) settings.fullScreen = v.overrideFullScreen;
-    if (v.overrideEnlarged >= 0) settings.enlarged = v.overrideEnlarged;
     std::lock_guard<std::mutex> g(v.lock);
     int w = 0, h = 0;
     if (v.window) SDL_GetWindowSize(v.window, &w, &h);
@@ -267,7 +262,7 @@ int askRetryCancel(const char* text) {
 }  // namespace
 
 constinit const PlatformVideo SDLvideo = {
-    "sdl", bitmapCreate, bitmapDestroy, MEMfillRect, MEMblockCopy,
+    "sdl", bitmapCreate, bitmapDestroy, HLfillRect, HLblockCopy,
     currentMode, enumMode, changeMode, desktopMeasure, paletteRealize, paletteRelease,
     windowAcquire, windowRelease, windowCopy, windowStretch,
     windowRaise, windowShow, windowMeasure, windowClose, postQuit, askRetryCancel,
@@ -283,10 +278,11 @@ void SDLvideoAttach(SDL_Window* window, bool foreign) {
     v.stats = std::getenv("YUKIWARI_STATS") != nullptr;
     // YUKIWARI_PRESENT=sdl keeps to SDL's window surface (tests of that path).
     const char* present = std::getenv("YUKIWARI_PRESENT");
-    v.x11 = !(present && std::strcmp(present, "sdl") == 0) && XPopen(window);
-    if (v.x11) XPsetVerify(std::getenv("YUKIWARI_VERIFY") != nullptr);
-    SPattach(v.x11 ? nullptr : window);
-    if (foreign && !v.x11) SPsizeChanged();
+    const SDLx11Window x = SDLx11Of(window);
+    v.x11 = !(present && std::strcmp(present, "sdl") == 0) && X11presentOpen(x.display, x.window);
+    if (v.x11) X11presentSetVerify(std::getenv("YUKIWARI_VERIFY") != nullptr);
+    SDLsurfaceAttach(v.x11 ? nullptr : window);
+    if (foreign && !v.x11) SDLsurfaceSizeChanged();
 }
 
 void SDLvideoDetach() {
@@ -294,29 +290,29 @@ void SDLvideoDetach() {
     std::lock_guard<std::mutex> g(v.lock);
     v.window = nullptr;
     v.held = false;
-    if (v.x11) XPclose();
-    SPattach(nullptr);
+    if (v.x11) X11presentClose();
+    SDLsurfaceAttach(nullptr);
 }
 
 void SDLvideoSizeChanged() {
     std::lock_guard<std::mutex> g(vs().lock);
     if (!vs().window) return;
-    if (vs().x11) XPsizeChanged();
-    else SPsizeChanged();
+    if (vs().x11) X11presentSizeChanged();
+    else SDLsurfaceSizeChanged();
 }
 
 void SDLvideoExposed() {
     std::lock_guard<std::mutex> g(vs().lock);
     if (!vs().window) return;
-    if (vs().x11) XPexposed();
-    else SPexposed();
+    if (vs().x11) X11presentExposed();
+    else SDLsurfaceExposed();
 }
 
 bool SDLvideoFlush() {
     VideoState& v = vs();
     std::lock_guard<std::mutex> g(v.lock);
-    if (v.x11) XPflush(false);
-    else SPflush();
+    if (v.x11) X11presentFlush(false);
+    else SDLsurfaceFlush();
     timerStop();
     if (v.presentedThisTick) ++v.presents;
     v.presentedThisTick = false;
@@ -325,12 +321,7 @@ bool SDLvideoFlush() {
 
 void SDLvideoBeforeTick() {
     std::lock_guard<std::mutex> g(vs().lock);
-    if (vs().x11) XPbeforeWrite();
-}
-
-void SDLvideoSetOverrides(int32_t fullScreen, int32_t enlarged) {
-    vs().overrideFullScreen = fullScreen;
-    vs().overrideEnlarged = enlarged;
+    if (vs().x11) X11presentBeforeWrite();
 }
 
 void SDLvideoSetShellHooks(const SDLshellHooks& hooks) { vs().hooks = hooks; }
@@ -348,5 +339,5 @@ uint64_t SDLvideoPresentNs() {
 void SDLvideoVerifyCounts(uint32_t* compared, uint32_t* differed) {
     std::lock_guard<std::mutex> g(vs().lock);
     *compared = *differed = 0;
-    if (vs().x11) XPverifyCounts(compared, differed);
+    if (vs().x11) X11presentVerifyCounts(compared, differed);
 }

@@ -11,9 +11,8 @@
 
 namespace {
 HANDLE asHandle(PlatformFile f) { return reinterpret_cast<HANDLE>(f.handle); }
-}  // namespace
 
-PlatformFile PLTfileOpenRead(const char* path) {
+PlatformFile openRead(const char* path) {
     if (!path) return PlatformFile{-1};
     const std::wstring wide = W32wide(path);
     if (wide.empty()) return PlatformFile{-1};
@@ -28,13 +27,13 @@ PlatformFile PLTfileOpenRead(const char* path) {
     return PlatformFile{reinterpret_cast<intptr_t>(h)};
 }
 
-int64_t PLTfileSize(PlatformFile f) {
+int64_t fileSize(PlatformFile f) {
     LARGE_INTEGER size;
     if (f.handle == -1 || !GetFileSizeEx(asHandle(f), &size)) return -1;
     return static_cast<int64_t>(size.QuadPart);
 }
 
-int PLTfileRead(PlatformFile f, void* buffer, size_t n) {
+int fileRead(PlatformFile f, void* buffer, size_t n) {
     if (f.handle == -1) return 0;
     auto* out = static_cast<uint8_t*>(buffer);
     while (n > 0) {
@@ -46,14 +45,14 @@ int PLTfileRead(PlatformFile f, void* buffer, size_t n) {
     return 1;
 }
 
-void PLTfileClose(PlatformFile f) {
+void fileClose(PlatformFile f) {
     if (f.handle != -1) CloseHandle(asHandle(f));
 }
 
 // The new contents go to a temporary file beside the target, which then replaces the target in one
 // step: a failed or interrupted write leaves the old file as it was. The system's error code of the
 // failing step is kept for the caller (the dialog names the reason).
-int PLTfileWriteAtomic(const char* path, const void* data, size_t length) {
+int writeAtomic(const char* path, const void* data, size_t length) {
     const std::wstring target = W32wide(path);
     if (target.empty()) {
         SetLastError(ERROR_INVALID_NAME);
@@ -88,7 +87,7 @@ int PLTfileWriteAtomic(const char* path, const void* data, size_t length) {
     return 1;
 }
 
-int PLTmodulePath(char* out, size_t capacity) {
+int modulePath(char* out, size_t capacity) {
     if (capacity == 0) return 0;
     out[0] = 0;
     // Long paths: grow the buffer until the whole name fits (up to the system's limit).
@@ -109,14 +108,14 @@ int PLTmodulePath(char* out, size_t capacity) {
     return 1;
 }
 
-int PLTsetCurrentDir(const char* path) {
+int setCurrentDir(const char* path) {
     const std::wstring wide = W32wide(path);
     return !wide.empty() && SetCurrentDirectoryW(wide.c_str()) ? 1 : 0;
 }
 
 // %APPDATA%\yukiwari: where Windows keeps a user's program settings (the roaming profile). The
 // program's own folder is usually System32, which a standard user cannot write.
-int PLTuserConfigDir(char* out, size_t capacity) {
+int userConfigDir(char* out, size_t capacity) {
     if (capacity) out[0] = 0;
     wchar_t appData[32768];
     const DWORD n = GetEnvironmentVariableW(L"APPDATA", appData, 32768);
@@ -129,7 +128,7 @@ int PLTuserConfigDir(char* out, size_t capacity) {
 
 // Writable as the dialog writes it: the file opens for writing (without changing it) and its folder
 // takes a new file (the temporary one of the atomic write, removed again at once).
-int PLTfileWritable(const char* path) {
+int fileWritable(const char* path) {
     const std::wstring wide = W32wide(path);
     if (wide.empty()) return 0;
     HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
@@ -144,7 +143,7 @@ int PLTfileWritable(const char* path) {
     return 1;
 }
 
-int PLTmakeDirs(const char* path) {
+int makeDirs(const char* path) {
     std::wstring buffer = W32wide(path);
     if (buffer.empty()) return 0;
     const size_t n = buffer.size();
@@ -160,3 +159,10 @@ int PLTmakeDirs(const char* path) {
     const DWORD attributes = GetFileAttributesW(buffer.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
 }
+
+constexpr PlatformFiles kFiles{"win32", openRead, fileSize, fileRead, fileClose, writeAtomic, modulePath, setCurrentDir};
+constexpr PlatformPaths kPaths{"win32", userConfigDir, makeDirs, fileWritable};
+}  // namespace
+
+constinit const PlatformFiles* platformFiles = &kFiles;
+constinit const PlatformPaths* platformPaths = &kPaths;

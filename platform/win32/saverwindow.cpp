@@ -8,12 +8,12 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "host/hoststate.h"
-#include "host/lifecycle.h"
 #include "platform/win32/win32.h"
 
 namespace {
+ShellClient shellClient{};
 bool saverMode = false;   // false: preview, which never closes itself
+bool windowDestroyed = false;
 POINT reference{};         // cursor position the mouse-travel rule measures from
 HIMC savedInputContext = nullptr;
 UINT autoPlayMessage = 0;
@@ -37,6 +37,7 @@ LRESULT CALLBACK saverProcedure(HWND window, UINT message, WPARAM wparam, LPARAM
         if (saverMode) savedInputContext = ImmAssociateContext(window, nullptr);
         break;
     case WM_DESTROY:
+        windowDestroyed = true;
         if (saverMode) ImmAssociateContext(window, savedInputContext);
         PostQuitMessage(0);
         break;
@@ -59,7 +60,7 @@ LRESULT CALLBACK saverProcedure(HWND window, UINT message, WPARAM wparam, LPARAM
     default:
         break;
     }
-    return saverWindowProc(window, message, wparam, lparam);
+    return shellClient.windowProc(window, message, wparam, lparam);
 }
 
 intptr_t defaultProcedure(void* handle, uint32_t message, uintptr_t wparam, intptr_t lparam) {
@@ -140,8 +141,9 @@ void endPreviewWithoutParent(HWND preview, HWND parent) {
         return;
     }
     // The system took the child away with its parent, without a destruction message.
-    if (!host.running) return;
-    saverWindowProc(preview, HOST_MSG_DESTROY, 0, 0);
+    if (windowDestroyed) return;
+    windowDestroyed = true;
+    shellClient.windowProc(preview, SHELL_MSG_DESTROY, 0, 0);
     PostQuitMessage(0);
 }
 
@@ -158,6 +160,10 @@ int messageLoop(HWND preview = nullptr, HWND parent = nullptr) {
 }
 }  // namespace
 
+void W32setShellClient(const ShellClient& client) { shellClient = client; }
+
+void* W32saverWindow() { return shellClient.saverWindow ? shellClient.saverWindow() : nullptr; }
+
 int W32runSaver(void* instanceHandle) {
     HINSTANCE instance = static_cast<HINSTANCE>(instanceHandle);
     if (HWND existing = FindWindowA(W32_SAVER_CLASS, W32_SAVER_TITLE)) {
@@ -165,7 +171,7 @@ int W32runSaver(void* instanceHandle) {
         return 0;
     }
     saverMode = true;
-    shellDefaultProc = defaultProcedure;
+    shellClient.setDefaultProc(defaultProcedure);
     autoPlayMessage = RegisterWindowMessageA("QueryCancelAutoPlay");
     if (!registerSaverClass(instance)) return -1;
     GetCursorPos(&reference);
@@ -183,7 +189,7 @@ int W32runPreview(void* instanceHandle, void* parentHandle) {
     HINSTANCE instance = static_cast<HINSTANCE>(instanceHandle);
     HWND parent = static_cast<HWND>(parentHandle);
     saverMode = false;
-    shellDefaultProc = defaultProcedure;
+    shellClient.setDefaultProc(defaultProcedure);
     if (!registerSaverClass(instance)) return -1;
     GetCursorPos(&reference);
     RECT area{};

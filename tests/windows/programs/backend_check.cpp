@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "platform/win32/win32.h"
+#include "tests/support/pixels.h"
 
 namespace {
 int failures = 0;
@@ -33,7 +34,7 @@ std::string hex(uint32_t v) {
 const PlatformVideo* video;
 
 struct TestSurface {
-    Surface s{};
+    SurfaceBits s{};
     TestSurface(int32_t w, int32_t h, int32_t depth) {
         s.width = w;
         s.height = h;
@@ -48,7 +49,7 @@ struct TestSurface {
     ~TestSurface() {
         if (s.bitmap) video->bitmapDestroy(&s);
     }
-    uint32_t& at(int32_t x, int32_t y) { return reinterpret_cast<uint32_t*>(s.row0 + static_cast<intptr_t>(y) * s.stride)[x]; }
+    uint32_t& at(int32_t x, int32_t y) { return TESTpixelRef(&s, x, y); }
 };
 
 void surfaces() {

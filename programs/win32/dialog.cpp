@@ -1,6 +1,6 @@
 // dialog.cpp - the configuration dialog: dialog 2003 (Japanese or English) with its procedure, the
 // report of a settings file that cannot be written, and the dialog-class hook.
-#include "platform/win32/win32.h"
+#include "programs/win32/shell.h"
 
 #include <windows.h>
 #include <commctrl.h>
