@@ -15,7 +15,8 @@ struct PlatformFiles {
     int (*read)(PlatformFile f, void* buffer, size_t n);  // 1 when exactly n bytes were read
     void (*close)(PlatformFile f);
     // Writes a whole file: a temporary file beside `path`, then renamed over it, so a failed write keeps
-    // the old file. Returns 1 on success.
+    // the old file. Returns 1 on success; on POSIX a failure leaves the reason in errno, a symbolic link
+    // is written through to its target and the file keeps its permissions.
     int (*writeAtomic)(const char* path, const void* data, size_t length);
     int (*modulePath)(char* out, size_t capacity);        // full path of the program file
     int (*setCurrentDir)(const char* path);
