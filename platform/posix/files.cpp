@@ -17,9 +17,8 @@ std::string posixPath(const char* path) {
         if (c == '\\') c = '/';
     return p;
 }
-}  // namespace
 
-PlatformFile PLTfileOpenRead(const char* path) {
+PlatformFile openRead(const char* path) {
     std::string p = posixPath(path);
     // Without O_NONBLOCK the open of a FIFO waits for a writer, possibly for ever.
     int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -34,13 +33,13 @@ PlatformFile PLTfileOpenRead(const char* path) {
     return PlatformFile{fd};
 }
 
-int64_t PLTfileSize(PlatformFile f) {
+int64_t fileSize(PlatformFile f) {
     struct stat st;
     if (f.handle < 0 || ::fstat(static_cast<int>(f.handle), &st) != 0) return -1;
     return static_cast<int64_t>(st.st_size);
 }
 
-int PLTfileRead(PlatformFile f, void* buffer, size_t n) {
+int fileRead(PlatformFile f, void* buffer, size_t n) {
     auto* out = static_cast<uint8_t*>(buffer);
     size_t done = 0;
     while (done < n) {
@@ -52,11 +51,10 @@ int PLTfileRead(PlatformFile f, void* buffer, size_t n) {
     return 1;
 }
 
-void PLTfileClose(PlatformFile f) {
+void fileClose(PlatformFile f) {
     if (f.handle >= 0) ::close(static_cast<int>(f.handle));
 }
 
-namespace {
 // The file a path finally names: symbolic links followed (a dotfile manager's link keeps pointing at
 // the file it manages), also to a target that does not exist yet. Empty after too many links.
 std::string followLinks(std::string path) {
@@ -77,9 +75,8 @@ std::string followLinks(std::string path) {
     errno = ELOOP;
     return std::string();
 }
-}  // namespace
 
-int PLTfileWriteAtomic(const char* path, const void* data, size_t length) {
+int writeAtomic(const char* path, const void* data, size_t length) {
     std::string target = followLinks(posixPath(path));
     if (target.empty()) return 0;
     // The new file takes the old one's permissions (a read-only 0444 file stays so).
@@ -120,7 +117,7 @@ int PLTfileWriteAtomic(const char* path, const void* data, size_t length) {
     return 1;
 }
 
-int PLTmodulePath(char* out, size_t capacity) {
+int modulePath(char* out, size_t capacity) {
     if (capacity == 0) return 0;
     ssize_t n = ::readlink("/proc/self/exe", out, capacity - 1);
     if (n <= 0) { out[0] = 0; return 0; }
@@ -128,4 +125,9 @@ int PLTmodulePath(char* out, size_t capacity) {
     return 1;
 }
 
-int PLTsetCurrentDir(const char* path) { return ::chdir(posixPath(path).c_str()) == 0 ? 1 : 0; }
+int setCurrentDir(const char* path) { return ::chdir(posixPath(path).c_str()) == 0 ? 1 : 0; }
+
+constexpr PlatformFiles kFiles{"posix", openRead, fileSize, fileRead, fileClose, writeAtomic, modulePath, setCurrentDir};
+}  // namespace
+
+constinit const PlatformFiles* platformFiles = &kFiles;
