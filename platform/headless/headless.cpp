@@ -29,6 +29,7 @@ int enumMode(int32_t index, DisplayModeInfo* out) {
 }
 int changeMode(int32_t w, int32_t h, int32_t depth) {
     record("mode", w, h, depth);
+    if (config.refuseModes) return 0;
     if (w) mode.width = w;
     if (h) mode.height = h;
     if (depth) mode.depth = depth;

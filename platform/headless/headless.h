@@ -16,6 +16,7 @@ struct HeadlessConfig {
     uint32_t clockMs = 0;
     CalendarTime calendar{2026, 12, 5, 18, 12, 0, 0, 0};
     bool failCopies = false;                   // window copies report failure (still recorded, nothing lands)
+    bool refuseModes = false;                  // mode changes are recorded and refused (the mode stays)
 };
 
 // One recorded platform request.

@@ -11,16 +11,14 @@
 
 namespace {
 int toStderr = -1;
-}  // namespace
 
-void PLTdebugOutput(const char* text) {
+void output(const char* text) {
     if (!text) return;
     if (toStderr < 0) toStderr = std::getenv("YUKIWARI_DEBUG") ? 1 : 0;
     if (toStderr) std::fputs(text, stderr);
     SHRdebugKeep(text);
 }
 
-namespace {
 bool tracerAttached() {
     FILE* f = std::fopen("/proc/self/status", "r");
     if (!f) return false;
@@ -31,9 +29,8 @@ bool tracerAttached() {
     std::fclose(f);
     return tracer > 0;
 }
-}  // namespace
 
-void PLTdebugBreak() {
+void debugBreak() {
     // Only break into a debugger that is attached; otherwise the program goes on. Asking reads a file,
     // and a script can execute its Debug instruction a million times in one slice: the answer is kept
     // for a second.
@@ -48,3 +45,8 @@ void PLTdebugBreak() {
     }
     if (attached.load(std::memory_order_relaxed)) std::raise(SIGTRAP);
 }
+
+constexpr PlatformDebug kDebug{"posix", output, debugBreak};
+}  // namespace
+
+constinit const PlatformDebug* platformDebug = &kDebug;

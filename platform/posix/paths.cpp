@@ -9,7 +9,8 @@
 #include <cstring>
 #include <string>
 
-int PLTuserConfigDir(char* out, size_t capacity) {
+namespace {
+int userConfigDir(char* out, size_t capacity) {
     if (!out || capacity == 0) return 0;
     out[0] = 0;
     std::string dir;
@@ -31,7 +32,7 @@ int PLTuserConfigDir(char* out, size_t capacity) {
     return 1;
 }
 
-int PLTmakeDirs(const char* path) {
+int makeDirs(const char* path) {
     if (!path || !path[0]) return 0;
     std::string p(path);
     for (char& c : p)
@@ -45,3 +46,21 @@ int PLTmakeDirs(const char* path) {
     }
     return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
 }
+
+// The file and its folder both writable (the atomic write makes a temporary file beside it).
+int fileWritable(const char* path) {
+    if (!path || !path[0]) return 0;
+    std::string p(path);
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    struct stat st;
+    if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(p.c_str(), W_OK) != 0) return 0;
+    const size_t slash = p.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : p.substr(0, slash);
+    return ::access(dir.c_str(), W_OK) == 0 ? 1 : 0;
+}
+
+constexpr PlatformPaths kPaths{"posix", userConfigDir, makeDirs, fileWritable};
+}  // namespace
+
+constinit const PlatformPaths* platformPaths = &kPaths;

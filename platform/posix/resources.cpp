@@ -1,9 +1,7 @@
-// resources.cpp - resources on POSIX: the shared registry first, then the built-in table.
+// resources.cpp - the built-in resources on POSIX: the table the content build links into the program.
 #include "platform/resources.h"
 
 #include <cstring>
-
-#include "platform/shared/resourceregistry.h"
 
 struct BuiltinResource {
     const char* type;
@@ -13,9 +11,8 @@ struct BuiltinResource {
 };
 extern "C" const BuiltinResource yukiwariBuiltinResources[];
 
-int PLTfindResource(const char* type, int32_t id, const uint8_t** data, uint32_t* size) {
-    if (!type) return 0;
-    if (SHRresourceFind(type, id, '/', data, size)) return 1;
+namespace {
+int findBuiltIn(const char* type, int32_t id, const uint8_t** data, uint32_t* size) {
     for (const BuiltinResource* r = yukiwariBuiltinResources; r->type; ++r) {
         if (r->id == id && std::strcmp(r->type, type) == 0) {
             *data = r->begin;
@@ -25,3 +22,8 @@ int PLTfindResource(const char* type, int32_t id, const uint8_t** data, uint32_t
     }
     return 0;
 }
+
+constexpr PlatformResources kResources{"posix", findBuiltIn};
+}  // namespace
+
+constinit const PlatformResources* platformResources = &kResources;

@@ -11,7 +11,9 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "platform/shell/closerules.h"
@@ -19,6 +21,8 @@
 #include "platform/shell.h"
 #include "platform/sdl/sdlsyswm.h"
 #include "platform/sdl/sdlvideo.h"
+#include "platform/x11/x11connection.h"
+#include "platform/x11/x11handover.h"
 #include "platform/x11/x11windows.h"
 #include "platform/timer.h"
 #include "platform/video.h"
@@ -67,7 +71,8 @@ void installSignals() {
     struct sigaction sa{};
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
-    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &sa, nullptr);
+    // SIGQUIT (Ctrl-\ in a terminal) too: every orderly end restores the display mode.
+    for (int s : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaction(s, &sa, nullptr);
 }
 
 void postQuit(int32_t code) {
@@ -261,6 +266,26 @@ int messageLoop() {
     return s.quitCode;
 }
 
+// Wayland where the session asks for it (SDL_VIDEODRIVER=wayland, or a Wayland display and no X
+// one); else X11. Windows of other programs are X windows.
+bool useWayland(bool foreign) {
+    if (foreign) return false;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && std::strcmp(asked, "wayland") == 0) return true;
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (!x || !*x) && w && *w;
+}
+
+// The program's own X connection, opened before SDL's and kept to the end. One line and false
+// when there is no display.
+bool openX11() {
+    std::string why;
+    if (X11open(&why)) return true;
+    std::fprintf(stderr, "yukiwari: cannot open the display: %s\n", why.c_str());
+    return false;
+}
+
 bool startVideo(const ShellClient& client, bool foreign) {
     sh().client = client;
     installSignals();
@@ -269,10 +294,19 @@ bool startVideo(const ShellClient& client, bool foreign) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (foreign) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+    // Only a driver that shows something: SDL would otherwise fall back to an offscreen one and run
+    // unseen for ever.
+    const char* driver = useWayland(foreign) ? "wayland" : "x11";
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
     setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "yukiwari: cannot open the display: %s\n", SDL_GetError());
+        return false;
+    }
+    const char* got = SDL_GetCurrentVideoDriver();
+    if (!got || std::strcmp(got, driver) != 0) {
+        std::fprintf(stderr, "yukiwari: cannot open the display: SDL's %s driver is not available\n", driver);
+        SDL_Quit();
         return false;
     }
     X11installErrorHandler();
@@ -295,7 +329,11 @@ int runWindow() {
 }  // namespace
 
 int SDLrunSaver(const ShellClient& client) {
-    if (X11raiseOther(kSaverTitle, kWindowClass, 0)) return 0;
+    if (!useWayland(false)) {
+        if (!openX11()) return 1;
+        // A saver runs already: it comes to the front and this run ends, as on the other system.
+        if (X11raiseOther(kSaverTitle, kWindowClass, 0)) return 0;
+    }
     if (!startVideo(client, false)) return 1;
     ShellState& s = sh();
     SDL_Rect all{0, 0, 0, 0};
@@ -319,10 +357,7 @@ int SDLrunSaver(const ShellClient& client) {
 }
 
 int SDLrunForeign(const ShellClient& client, uint64_t xid) {
-    if (xid == 0 && X11rootWindow() == 0) {
-        std::fprintf(stderr, "yukiwari: cannot open the display\n");
-        return 1;
-    }
+    if (!openX11()) return 1;
     if (!X11windowExists(xid)) {
         std::fprintf(stderr, "yukiwari: no window 0x%llx\n", static_cast<unsigned long long>(xid));
         return -1;

@@ -1,7 +1,5 @@
-// resourceregistry.cpp - registered resources and the override directory's files, in front of a
-// backend's built-in resources.
-#include "platform/shared/resourceregistry.h"
-
+// resourceregistry.cpp - the resource facility's portable half: registered resources and the override
+// directory's files, in front of the backend's built-in ones.
 #include <cstring>
 #include <map>
 #include <string>
@@ -39,18 +37,25 @@ bool fromMap(std::map<Key, std::vector<uint8_t>>& m, const Key& key, const uint8
     *size = static_cast<uint32_t>(it->second.size());
     return true;
 }
-}  // namespace
 
-bool SHRresourceFind(const char* type, int32_t id, char separator, const uint8_t** data, uint32_t* size) {
-    Key key{type, id};
-    if (fromMap(added(), key, data, size)) return true;
+// Reads DIR\TYPE\ID.ext once: the bytes are kept for the life of the process.
+bool fromOverrideDir(const Key& key, const uint8_t** data, uint32_t* size) {
     if (overrideDir().empty()) return false;
     if (fromMap(fromDir(), key, data, size)) return true;
+    const char* type = key.first.c_str();
     const char* ext = std::strcmp(type, "GCP") == 0 ? ".cps" : std::strcmp(type, "SCRIPT") == 0 ? ".sc3" : ".bin";
     std::vector<uint8_t> bytes;
-    if (!readWhole(overrideDir() + separator + type + separator + std::to_string(id) + ext, bytes)) return false;
+    if (!readWhole(overrideDir() + "\\" + type + "\\" + std::to_string(key.second) + ext, bytes)) return false;
     fromDir().emplace(key, std::move(bytes));
     return fromMap(fromDir(), key, data, size);
+}
+}  // namespace
+
+int PLTfindResource(const char* type, int32_t id, const uint8_t** data, uint32_t* size) {
+    if (!type) return 0;
+    Key key{type, id};
+    if (fromMap(added(), key, data, size) || fromOverrideDir(key, data, size)) return 1;
+    return platformResources->findBuiltIn(type, id, data, size);
 }
 
 // Files already read stay: their bytes may be in use. The programs set the directory before any lookup.

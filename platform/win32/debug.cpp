@@ -5,13 +5,19 @@
 
 #include "platform/shared/debugcapture.h"
 
-void PLTdebugOutput(const char* text) {
+namespace {
+void output(const char* text) {
     if (!text) return;
     OutputDebugStringA(text);
     SHRdebugKeep(text);
 }
 
 // A break without a debugger would end the process; the saver goes on instead.
-void PLTdebugBreak() {
+void debugBreak() {
     if (IsDebuggerPresent()) DebugBreak();
 }
+
+constexpr PlatformDebug kDebug{"win32", output, debugBreak};
+}  // namespace
+
+constinit const PlatformDebug* platformDebug = &kDebug;

@@ -1,18 +1,14 @@
-// resources.cpp - resources on Windows: the shared registry first, then the module's own.
+// resources.cpp - the built-in resources on Windows: the module's own.
 #include "platform/resources.h"
 
 #include <windows.h>
 
-#include "platform/shared/resourceregistry.h"
 #include "platform/win32/win32.h"
 
 namespace {
 HMODULE resourceModule = nullptr;
-}  // namespace
 
-int PLTfindResource(const char* type, int32_t id, const uint8_t** data, uint32_t* size) {
-    if (!type) return 0;
-    if (SHRresourceFind(type, id, '\\', data, size)) return 1;
+int findBuiltIn(const char* type, int32_t id, const uint8_t** data, uint32_t* size) {
     // Numeric ids only: 0 and anything past 16 bits name no resource.
     if (id <= 0 || id > 0xFFFF) return 0;
     HMODULE module = resourceModule ? resourceModule : GetModuleHandleA(nullptr);
@@ -25,5 +21,10 @@ int PLTfindResource(const char* type, int32_t id, const uint8_t** data, uint32_t
     *size = SizeofResource(module, found);
     return 1;
 }
+
+constexpr PlatformResources kResources{"win32", findBuiltIn};
+}  // namespace
+
+constinit const PlatformResources* platformResources = &kResources;
 
 void W32setResourceModule(void* module) { resourceModule = static_cast<HMODULE>(module); }

@@ -1,4 +1,4 @@
-// xpresent.cpp - presentation on an XCB connection of its own: shared-memory surfaces put row by row,
+// xpresent.cpp - presentation on the program's XCB connection: shared-memory surfaces put row by row,
 // a shared window image rendered by change for the scaled forms, repaints, and a sync whose reply is
 // collected before that memory is written again.
 #include "platform/x11/xpresent.h"
@@ -18,6 +18,7 @@
 
 #include "platform/present/blit.h"
 #include "platform/present/presentdiff.h"
+#include "platform/x11/x11connection.h"
 #include "platform/x11/x11windows.h"
 
 namespace {
@@ -390,9 +391,9 @@ bool X11presentOpen(void* display, uint64_t window) {
     PresentState& x = xp();
     X11presentClose();
     if (!display) return false;
-    x.c = xcb_connect(DisplayString(static_cast<Display*>(display)), nullptr);
-    if (xcb_connection_has_error(x.c)) {
-        xcb_disconnect(x.c);
+    // The program's own connection (opened before SDL's): presentation adds none.
+    x.c = X11connection();
+    if (!x.c || xcb_connection_has_error(x.c)) {
         x.c = nullptr;
         return false;
     }
@@ -432,9 +433,13 @@ void X11presentClose() {
     for (Segment* s : x.segments) detach(s);
     if (x.imageSeg) freeSegment(x.imageSeg);
     x.imageSeg = nullptr;
-    // Ending the connection frees everything the server holds for it, after what it was sent.
+    // The connection stays (it is the program's): what the server holds for the presentation is
+    // given back here, and an answer still to come is dropped.
     sendQueued(false);
-    xcb_disconnect(x.c);
+    if (x.gc) xcb_free_gc(x.c, x.gc);
+    if (x.syncPending) xcb_discard_reply64(x.c, x.syncSequence);
+    xcb_flush(x.c);
+    drainErrors();
     x.c = nullptr;
     x.window = x.gc = 0;
     x.width = x.height = 0;
