@@ -6,8 +6,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/script/opcodes.h"
 
@@ -17,23 +18,42 @@ std::string readText(const char* path) {
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-// "E group, E slot, L label" -> "EEL"; "" for none.
+std::string trim(const std::string& t) {
+    const size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
+    return a == std::string::npos ? "" : t.substr(a, b - a + 1);
+}
+
+std::vector<std::string> split(const std::string& t, char c) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(t);
+    while (std::getline(in, part, c)) parts.push_back(trim(part));
+    return parts;
+}
+
+std::vector<std::string> lines(const std::string& text) { return split(text, '\n'); }
+
+// "E group, E slot, L label" -> "EEL"; "" for none; '?' for an item that is no kind.
 std::string kinds(const std::string& operands) {
     std::string k;
-    static const std::regex item(R"((?:^|,)\s*([EBL])\b)");
-    for (auto it = std::sregex_iterator(operands.begin(), operands.end(), item); it != std::sregex_iterator(); ++it)
-        k += (*it)[1].str();
+    for (const std::string& item : split(operands, ',')) {
+        if (item.empty()) continue;
+        const bool kind = (item[0] == 'E' || item[0] == 'L' || item[0] == 'B') && (item.size() == 1 || item[1] == ' ');
+        k += kind ? item[0] : '?';
+    }
     return k;
 }
 
 TEST(OpcodeDocs, HeaderRowsNameEachOpcodesOperands) {
     const std::string text = readText(YUKIWARI_SOURCE_DIR "/engine/script/opcodes.h");
     ASSERT_FALSE(text.empty());
-    // "    OP_Wait = 0x07,  // E count | effect" or "// no behaviour"
-    static const std::regex row(R"(\n\s*OP_(\w+) = 0x([0-9A-F]{2}),\s*// ([^\n]*))");
+    // "OP_Wait = 0x07,  // E count | effect" or "// no behaviour"
     std::map<int, std::string> comment;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), row); it != std::sregex_iterator(); ++it)
-        comment[std::stoi((*it)[2].str(), nullptr, 16)] = (*it)[3].str();
+    for (const std::string& line : lines(text)) {
+        const size_t eq = line.find(" = 0x"), slashes = line.find("// ");
+        if (line.rfind("OP_", 0) != 0 || eq == std::string::npos || slashes == std::string::npos) continue;
+        comment[std::stoi(line.substr(eq + 5, 2), nullptr, 16)] = line.substr(slashes + 3);
+    }
     ASSERT_EQ(comment.size(), size_t(OP_COUNT));
     for (const OpcodeInfo& op : OPinfo) {
         SCOPED_TRACE(op.name);
@@ -54,10 +74,13 @@ TEST(OpcodeDocs, AuthorsTableHasEveryOpcodeWithItsOperands) {
     const std::string text = readText(YUKIWARI_SOURCE_DIR "/docs/sc3.md");
     ASSERT_FALSE(text.empty());
     // "| 0x01 | `CreateThread` | E group, E slot, L label | effect |"
-    static const std::regex row(R"(\n\| 0x([0-9A-F]{2}) \| `(\w+)` \|([^|]*)\|)");
     std::map<int, std::pair<std::string, std::string>> rows;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), row); it != std::sregex_iterator(); ++it)
-        rows[std::stoi((*it)[1].str(), nullptr, 16)] = {(*it)[2].str(), (*it)[3].str()};
+    for (const std::string& line : lines(text)) {
+        if (line.rfind("| 0x", 0) != 0) continue;
+        const std::vector<std::string> cells = split(line, '|');   // "", "0x01", "`CreateThread`", operands, effect
+        if (cells.size() < 5 || cells[2].size() < 2 || cells[2].front() != '`') continue;
+        rows[std::stoi(cells[1].substr(2), nullptr, 16)] = {cells[2].substr(1, cells[2].size() - 2), cells[3]};
+    }
     for (const OpcodeInfo& op : OPinfo) {
         SCOPED_TRACE(op.name);
         const auto it = rows.find(op.code);
