@@ -162,6 +162,45 @@ TEST_F(RenderMode, UnopenableFilesEndWithStatusOne) {
     EXPECT_NE(r.err.find("Cannot open file 'script\\nope.sc3'"), std::string::npos) << r.err;
 }
 
+// The debugger channel goes to stderr unless --quiet: kShow's load of picture 0 fails with a line.
+TEST_F(RenderMode, DebugLinesOnStderrUnlessQuiet) {
+    const std::string line = "WGLloadRes : Resource not found";
+    RunResult r = run("--ticks 3 --script " + showPath());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+    r = run("--ticks 3 --quiet --script " + showPath());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err.find(line), std::string::npos) << r.err;
+}
+
+// A show image that cannot start is named; a script file too large to read ends the run.
+TEST_F(RenderMode, ShowImagesThatCannotPlay) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* said;
+    } cases[] = {
+        {"empty.sc3", "", "is empty"},
+        {"short.sc3", std::string("SC3\0\x08", 5), "has no label 0"},
+        {"past.sc3", std::string("SC3\0\x40\0\0\0\x08", 9), "has no label 0"},
+    };
+    for (const Case& c : cases) {
+        writeBytes(dir / c.name, c.bytes);
+        RunResult r = run("--ticks 3 --quiet --script " + (dir / c.name).string());
+        EXPECT_EQ(r.status, 0) << c.name;
+        EXPECT_NE(r.err.find(std::string("yukiwari: the show image ") + (dir / c.name).string() + " " + c.said),
+                  std::string::npos) << r.err;
+    }
+    RunResult r = run("--ticks 3 --script " + showPath());
+    EXPECT_EQ(r.err.find("yukiwari: the show image"), std::string::npos) << r.err;
+
+    writeBytes(dir / "huge.sc3", "");
+    fs::resize_file(dir / "huge.sc3", (uint64_t(256) << 20) + 1);   // sparse
+    r = run("--ticks 3 --script " + (dir / "huge.sc3").string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("is too large for a script image"), std::string::npos) << r.err;
+}
+
 TEST_F(RenderMode, BadOptions) {
     for (const char* args : {"--ticks", "--ticks -1", "--window 0x5", "--calendar 2026-02-30T00:00:00", "--bogus"}) {
         RunResult r = run(args);
