@@ -34,7 +34,7 @@ hz=$(getconf CLK_TCK)
 mine() {
   local p
   for p in $(pgrep -x "$1"); do
-    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -q -x "WINEPREFIX=$WINEPREFIX" && { echo "$p"; return; }
+    { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -q -x "WINEPREFIX=$WINEPREFIX" && { echo "$p"; return; }
   done
 }
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
