@@ -7,12 +7,12 @@
 #include <random>
 #include <vector>
 
-#include "platform/sdl/presentdiff.h"
+#include "platform/present/presentdiff.h"
 
 namespace {
 struct Frames {
     std::vector<uint32_t> pixels;
-    Surface s{};
+    SurfaceBits s{};
     std::mt19937 rng{5};
     Frames() : pixels(640 * 480) {
         for (auto& p : pixels) p = rng();

@@ -7,12 +7,13 @@
 #include <random>
 #include <vector>
 
+#include "engine/graphics/scaling.h"
 #include "platform/present/scale.h"
 
 namespace {
 struct Source {
     std::vector<uint32_t> pixels;
-    Surface s{};
+    SurfaceBits s{};
     Source() : pixels(640 * 480) {
         std::mt19937 rng(3);
         for (auto& p : pixels) p = rng();

@@ -13,11 +13,11 @@ bool fastOn = true;
 // floor(a / b) for b > 0.
 int64_t floorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-const uint32_t* srcRow(const Surface* s, int32_t y) {
+const uint32_t* srcRow(const SurfaceBits* s, int32_t y) {
     return reinterpret_cast<const uint32_t*>(s->row0 + static_cast<intptr_t>(y) * s->stride);
 }
 
-bool usableSource(const Surface* s) { return s && s->row0 && s->depth == 32 && s->width > 0 && s->height > 0; }
+bool usableSource(const SurfaceBits* s) { return s && s->row0 && s->depth == 32 && s->width > 0 && s->height > 0; }
 
 // The part of `region` inside the window and the rectangle.
 Rect clipped(const SCLplan& p, Rect region) {
@@ -28,7 +28,7 @@ Rect clipped(const SCLplan& p, Rect region) {
     return Rect{static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1 - x0), static_cast<int32_t>(y1 - y0)};
 }
 
-bool planFits(const SCLplan& p, const Surface* s) { return usableSource(s) && s->width == p.srcWidth && s->height == p.srcHeight; }
+bool planFits(const SCLplan& p, const SurfaceBits* s) { return usableSource(s) && s->width == p.srcWidth && s->height == p.srcHeight; }
 
 void buildGroups(SCLplan* p) {
     const int32_t count = (p->width + 3) / 4;
@@ -117,7 +117,7 @@ bool SCLbuildPlan(SCLplan* p, int32_t width, int32_t height, Rect rect, int32_t 
     return true;
 }
 
-Rect SCLrenderPlain(const SCLplan& p, const Surface* src, uint8_t* dst, int32_t pitch, Rect region) {
+Rect SCLrenderPlain(const SCLplan& p, const SurfaceBits* src, uint8_t* dst, int32_t pitch, Rect region) {
     if (!dst || !planFits(p, src)) return Rect{0, 0, 0, 0};
     const Rect r = clipped(p, region);
     for (int32_t y = r.y; y < r.y + r.h; ++y) {
@@ -130,7 +130,7 @@ Rect SCLrenderPlain(const SCLplan& p, const Surface* src, uint8_t* dst, int32_t 
     return r;
 }
 
-Rect SCLrender(SCLplan* p, const Surface* src, uint8_t* dst, int32_t pitch, Rect region) {
+Rect SCLrender(SCLplan* p, const SurfaceBits* src, uint8_t* dst, int32_t pitch, Rect region) {
     if (!fastOn || !SCLfastAvailable()) return SCLrenderPlain(*p, src, dst, pitch, region);
     if (!dst || !planFits(*p, src)) return Rect{0, 0, 0, 0};
     const Rect r = clipped(*p, region);

@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 #include <vector>
-#include "engine/graphics/scaling.h"
-#include "engine/graphics/surface.h"
+#include "platform/presentchoice.h"
+#include "platform/surfacebits.h"
 
 // Fractions of the second tap are in 1/128 (7 bits): (b - a) * f then fits a signed 16-bit lane.
 inline constexpr int32_t SCL_FRACTION_BITS = 7;
@@ -53,8 +53,8 @@ bool SCLbuildPlan(SCLplan* plan, int32_t width, int32_t height, Rect rect, int32
 // The window pixels of `region` (clipped to the window and the rectangle) rendered from the source
 // into dst (pitch bytes a row, top row first, 4-byte pixels in the back buffer's order). All four
 // bytes are interpolated. Returns the rectangle written (w = 0 when none).
-Rect SCLrender(SCLplan* plan, const Surface* src, uint8_t* dst, int32_t pitch, Rect region);
+Rect SCLrender(SCLplan* plan, const SurfaceBits* src, uint8_t* dst, int32_t pitch, Rect region);
 // The plain per-pixel twin: the same bytes.
-Rect SCLrenderPlain(const SCLplan& plan, const Surface* src, uint8_t* dst, int32_t pitch, Rect region);
+Rect SCLrenderPlain(const SCLplan& plan, const SurfaceBits* src, uint8_t* dst, int32_t pitch, Rect region);
 // Tests and benchmarks: false routes SCLrender through the plain twin. Returns whether a fast path exists.
 bool SCLuseFast(bool on);

@@ -1,6 +1,7 @@
 // scale_rows.h - the two-tap rule shared by the plain scaler and the fast path's edges, and the fast
 // path's row loops (built only where the CPU may have them).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "platform/present/scale.h"
 

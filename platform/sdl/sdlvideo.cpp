@@ -9,11 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/settings.h"
 #include "platform/headless/bitmap.h"
-#include "platform/sdl/frameclock.h"
+#include "platform/posix/frameclock.h"
 #include "platform/sdl/surfacepresent.h"
-#include "platform/sdl/xpresent.h"
+#include "platform/x11/xpresent.h"
 
 namespace {
 // 32-bit surfaces at least this large may be shown 1:1: their memory is shared with the X server.
@@ -32,7 +31,6 @@ struct VideoState {
     int64_t timerStartNs = 0;
     uint32_t presents = 0;
     uint64_t presentNs = 0;             // processor time spent putting pictures on the screen
-    int32_t overrideFullScreen = -1, overrideEnlarged = -1;
     SDLshellHooks hooks{};
 };
 // Never destroyed: the clock thread may still present while the process exits.
@@ -51,7 +49,7 @@ int displayIndex() {
 int32_t bitsOf(Uint32 format) { return static_cast<int32_t>(SDL_BYTESPERPIXEL(format)) * 8; }
 
 // Surface memory: shared with the X server where the window may show the surface 1:1.
-int bitmapCreate(Surface* s, int32_t rowLength) {
+int bitmapCreate(SurfaceBits* s, int32_t rowLength) {
     if (rowLength <= 0 || s->height <= 0) return 0;
     size_t bytes = static_cast<size_t>(rowLength) * static_cast<size_t>(s->height);
     if (bytes / static_cast<size_t>(s->height) != static_cast<size_t>(rowLength)) return 0;
@@ -66,7 +64,7 @@ int bitmapCreate(Surface* s, int32_t rowLength) {
     return 1;
 }
 
-void bitmapDestroy(Surface* s) {
+void bitmapDestroy(SurfaceBits* s) {
     bool shared;
     {
         std::lock_guard<std::mutex> g(vs().lock);
@@ -188,7 +186,7 @@ void presented() {
     timerStop();
 }
 
-int windowCopy(const Surface* back, Rect r, int32_t wx, int32_t wy) {
+int windowCopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy) {
     VideoState& v = vs();
     std::lock_guard<std::mutex> g(v.lock);
     if (!v.window || !v.held) return 0;
@@ -201,7 +199,7 @@ int windowCopy(const Surface* back, Rect r, int32_t wx, int32_t wy) {
 }
 
 // Stretches follow the window: the size measured at start maps onto the window's size now.
-int windowStretch(const Surface* back, int32_t width, int32_t height) {
+int windowStretch(const SurfaceBits* back, int32_t width, int32_t height) {
     VideoState& v = vs();
     std::lock_guard<std::mutex> g(v.lock);
     if (!v.window || !v.held) return 0;
@@ -227,12 +225,8 @@ void windowShow() {
     else SPsizeChanged();
 }
 
-// The start measures the window right after it has read the settings: the place where settings
-// given on the command line replace the file's.
 void windowMeasure(int32_t* width, int32_t* height) {
     VideoState& v = vs();
-    if (v.overrideFullScreen >= 0) settings.fullScreen = v.overrideFullScreen;
-    if (v.overrideEnlarged >= 0) settings.enlarged = v.overrideEnlarged;
     std::lock_guard<std::mutex> g(v.lock);
     int w = 0, h = 0;
     if (v.window) SDL_GetWindowSize(v.window, &w, &h);
@@ -326,11 +320,6 @@ bool SDLvideoFlush() {
 void SDLvideoBeforeTick() {
     std::lock_guard<std::mutex> g(vs().lock);
     if (vs().x11) XPbeforeWrite();
-}
-
-void SDLvideoSetOverrides(int32_t fullScreen, int32_t enlarged) {
-    vs().overrideFullScreen = fullScreen;
-    vs().overrideEnlarged = enlarged;
 }
 
 void SDLvideoSetShellHooks(const SDLshellHooks& hooks) { vs().hooks = hooks; }

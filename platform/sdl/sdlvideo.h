@@ -24,9 +24,6 @@ void SDLvideoBeforeTick();
 // SDL's own connection (events it read wait in SDL's queue).
 bool SDLvideoFlush();
 
-// Full screen and enlarged display given on the command line, -1 to keep the settings file's.
-void SDLvideoSetOverrides(int32_t fullScreen, int32_t enlarged);
-
 // The shell's side of windowClose and postQuit (set by the shell).
 struct SDLshellHooks {
     void (*windowClose)(int32_t code);

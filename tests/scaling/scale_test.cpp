@@ -6,13 +6,14 @@
 #include <random>
 #include <vector>
 
+#include "engine/graphics/scaling.h"
 #include "platform/present/scale.h"
 
 namespace {
 // A 32-bit surface over a vector, stored bottom-up like the back buffer.
 struct Picture {
     std::vector<uint32_t> pixels;
-    Surface s{};
+    SurfaceBits s{};
     Picture(int32_t w, int32_t h) : pixels(static_cast<size_t>(w) * static_cast<size_t>(h)) {
         s.width = w, s.height = h, s.depth = 32;
         s.stride = -w * 4;

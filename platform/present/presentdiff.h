@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <vector>
-#include "platform/sdl/blit.h"
+#include "platform/present/blit.h"
 
 // What the window image shows, per source pixel: the source as last rendered, and per 16-pixel chunk
 // of each source row whether that copy is valid for the current mapping. Any change of the mapping
@@ -29,7 +29,7 @@ void PDforget(PDstate* st);
 // leaves it, and `out` receives the image rectangles written (putting them on the screen is enough to
 // show the result). By change, only pixels whose source differs from what was shown are rendered;
 // otherwise everything is, as one rectangle. Return how many rectangles were added.
-int PDcopy(PDstate* st, const BLTtarget& image, const Surface* src, Rect r, int32_t wx, int32_t wy, std::vector<Rect>* out,
+int PDcopy(PDstate* st, const BLTtarget& image, const SurfaceBits* src, Rect r, int32_t wx, int32_t wy, std::vector<Rect>* out,
            bool byChange = true);
-int PDstretch(PDstate* st, const BLTtarget& image, const Surface* src, int32_t w, int32_t h, std::vector<Rect>* out,
+int PDstretch(PDstate* st, const BLTtarget& image, const SurfaceBits* src, int32_t w, int32_t h, std::vector<Rect>* out,
               bool byChange = true);
