@@ -247,7 +247,7 @@ int blackBars(const BLTtarget& d, Rect dest, std::vector<Rect>* out) {
 }  // namespace
 
 int PDscale(PDstate* st, const BLTtarget& d, const SurfaceBits* src, Rect dest, PresentFilter filter, std::vector<Rect>* out,
-            bool byChange) {
+            bool byChange, const Rect* part) {
     if (!usable(d, src) || dest.w <= 0 || dest.h <= 0) return 0;
     prepare(st, d, src, 3, 0, 0, dest, filter);
     int added = 0;
@@ -261,6 +261,12 @@ int PDscale(PDstate* st, const BLTtarget& d, const SurfaceBits* src, Rect dest, 
     if (st->smooth) {   // the last first tap's second tap
         sx1 = std::min(sx1 + 1, src->width);
         sy1 = std::min(sy1 + 1, src->height);
+    }
+    if (part) {
+        sx0 = static_cast<int32_t>(std::max<int64_t>(sx0, part->x));
+        sy0 = static_cast<int32_t>(std::max<int64_t>(sy0, part->y));
+        sx1 = static_cast<int32_t>(std::max<int64_t>(sx0, std::min<int64_t>(sx1, int64_t{part->x} + part->w)));
+        sy1 = static_cast<int32_t>(std::max<int64_t>(sy0, std::min<int64_t>(sy1, int64_t{part->y} + part->h)));
     }
     const Rect s{sx0, sy0, sx1 - sx0, sy1 - sy0};
     return added + (byChange ? changedParts(st, d, src, s, out) : wholePart(st, d, src, s, out));

@@ -41,6 +41,6 @@ int PDstretch(PDstate* st, const BLTtarget& image, const SurfaceBits* src, int32
 // shows its part) by a filter; the image outside dest is made black when the mapping is new. Sharp
 // is nearest: real pixel X inside dest shows source column floor((X - dest.x) * width / dest.w), and
 // likewise for rows. The smooth filters re-render the window pixels whose two taps touch a changed
-// source pixel, through SCLrender.
+// source pixel, through SCLrender. `part` (null: all) limits the source looked at, as PDcopy's r does.
 int PDscale(PDstate* st, const BLTtarget& image, const SurfaceBits* src, Rect dest, PresentFilter filter, std::vector<Rect>* out,
-            bool byChange = true);
+            bool byChange = true, const Rect* part = nullptr);

@@ -8,6 +8,7 @@
 
 #include "../desktop/test_back.h"
 #include "engine/graphics/scaling.h"
+#include "platform/headless/headless.h"
 #include "platform/present/presentdiff.h"
 
 namespace {
@@ -97,5 +98,38 @@ TEST(PresentScale, SharpBlocksAndBars) {
     EXPECT_EQ(image.px[500 * 1920 + 239], 0u);
     EXPECT_EQ(image.px[500 * 1920 + 1680], 0u);
     EXPECT_EQ(image.px[240], back.at(0, 0));   // the corner is held
+}
+// The headless window by the choices: the enlarged stretch and a full screen whose switch the choices
+// refuse both show the scaled picture; the small window and the default choices keep their forms.
+TEST(PresentScale, HeadlessWindowByChoices) {
+    Back back(640, 480, 21);
+    HeadlessConfig config;
+    config.desktopWidth = config.windowWidth = 1920;
+    config.desktopHeight = config.windowHeight = 1080;
+    config.choice.scaling = SCALE_FIT;
+    config.choice.filter = FILTER_SMOOTH;
+    config.choice.modeSwitch = 0;
+    HLinstall(config);
+    const std::vector<uint32_t> want = reference(1920, 1080, WGLscaleRect(SCALE_FIT, 1920, 1080), FILTER_SMOOTH, &back.s);
+    platformVideo->windowStretch(&back.s, 1920, 1080);
+    EXPECT_TRUE(HLwindowPixels() == want);
+
+    HLinstall(config);
+    platformVideo->changeMode(640, 480, 0);
+    EXPECT_EQ(HLevents().back().kind, "mode-refused");
+    EXPECT_EQ(HLcurrentMode().width, 1920);
+    for (int32_t r = 0; r < 12; ++r) platformVideo->windowCopy(&back.s, Rect{0, 40 * r, 640, 40}, 0, 40 * r);
+    EXPECT_TRUE(HLwindowPixels() == want);
+    platformVideo->changeMode(1920, 1080, 32);   // the release's restore
+    EXPECT_EQ(HLevents().back().kind, "mode");
+
+    // The defaults: today's stretch, nearest over the whole window.
+    config.choice = PRESENT_CHOICE_DEFAULT;
+    HLinstall(config);
+    platformVideo->windowStretch(&back.s, 1920, 1080);
+    EXPECT_EQ(HLwindowPixels()[1079 * 1920 + 1919], back.at(639, 479));
+    EXPECT_EQ(HLwindowPixels()[0], back.at(0, 0));
+    platformVideo->changeMode(640, 480, 0);
+    EXPECT_EQ(HLevents().back().kind, "mode");
 }
 }  // namespace
