@@ -18,7 +18,7 @@ bool usable(const BLTtarget& d, const Surface* s) {
 
 // Lays the state out for `src` and this mapping; a different mapping forgets what was shown and
 // builds its maps.
-void prepare(PDstate* st, const BLTtarget& d, const Surface* src, int64_t kind, int32_t a, int32_t b) {
+void prepare(PDstate* st, const BLTtarget& d, const Surface* src, int64_t kind, int64_t a, int64_t b) {
     const int64_t key[9] = {kind, a, b, reinterpret_cast<intptr_t>(d.pixels), d.pitch,
                             (int64_t{d.width} << 32) | static_cast<uint32_t>(d.height),
                             (int64_t{d.logicalWidth} << 32) | static_cast<uint32_t>(d.logicalHeight), src->width, src->height};
@@ -34,8 +34,9 @@ void prepare(PDstate* st, const BLTtarget& d, const Surface* src, int64_t kind, 
     }
     PDforget(st);
     std::copy(key, key + 9, st->key);
-    if (kind == 1) BLTcopyMaps(d, src->width, src->height, a, b, &st->xmap, &st->ymap);
-    else BLTstretchMaps(d, src->width, src->height, a, b, &st->xmap, &st->ymap);
+    if (kind == 1) BLTcopyMaps(d, src->width, src->height, static_cast<int32_t>(a), static_cast<int32_t>(b), &st->xmap, &st->ymap);
+    else if (kind == 2) BLTstretchMaps(d, src->width, src->height, static_cast<int32_t>(a), static_cast<int32_t>(b), &st->xmap, &st->ymap);
+    else BLTplaceMaps(d, src->width, src->height, st->place, &st->xmap, &st->ymap);
     // Inverse maps: the first real column (row) showing source column (row) i or one after it. The
     // maps only rise, so the real pixels showing [a, b) are [first[a], first[b]).
     auto invert = [](const std::vector<int32_t>& map, int32_t size, std::vector<int32_t>* first) {
@@ -186,6 +187,17 @@ int PDcopy(PDstate* st, const BLTtarget& d, const Surface* src, Rect r, int32_t 
 int PDstretch(PDstate* st, const BLTtarget& d, const Surface* src, int32_t w, int32_t h, std::vector<Rect>* out, bool byChange) {
     if (!usable(d, src) || w <= 0 || h <= 0) return 0;
     prepare(st, d, src, 2, w, h);
+    int32_t sx0, sx1, sy0, sy1;
+    shownRange(st->xmap, &sx0, &sx1);
+    shownRange(st->ymap, &sy0, &sy1);
+    const Rect s{sx0, sy0, sx1 - sx0, sy1 - sy0};
+    return byChange ? changedParts(st, d, src, s, out) : wholePart(st, d, src, s, out);
+}
+
+int PDplace(PDstate* st, const BLTtarget& d, const Surface* src, Rect dest, std::vector<Rect>* out, bool byChange) {
+    if (!usable(d, src) || dest.w <= 0 || dest.h <= 0) return 0;
+    st->place = dest;
+    prepare(st, d, src, 3, (int64_t{dest.x} << 32) | static_cast<uint32_t>(dest.y), (int64_t{dest.w} << 32) | static_cast<uint32_t>(dest.h));
     int32_t sx0, sx1, sy0, sy1;
     shownRange(st->xmap, &sx0, &sx1);
     shownRange(st->ymap, &sy0, &sy1);

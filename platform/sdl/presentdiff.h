@@ -18,6 +18,7 @@ struct PDstate {
     std::vector<int32_t> xmap, ymap;   // the mapping's real columns and rows to source ones
     std::vector<int32_t> xfirst, yfirst;   // and back: the first real column and row of each source one
     std::vector<Rect> open, next;      // changed source rectangles still growing downwards
+    Rect place{0, 0, 0, 0};            // PDplace's rectangle, for building its maps
 };
 
 inline constexpr int32_t PD_CHUNK = 16;
@@ -33,3 +34,7 @@ int PDcopy(PDstate* st, const BLTtarget& image, const Surface* src, Rect r, int3
            bool byChange = true);
 int PDstretch(PDstate* st, const BLTtarget& image, const Surface* src, int32_t w, int32_t h, std::vector<Rect>* out,
               bool byChange = true);
+// The whole source scaled onto the real rectangle `dest` (it may reach past the image: the image
+// shows its part), nearest pixel: real pixel X inside it shows source column
+// floor((X - dest.x) * source width / dest.w), and likewise for rows; logical and real size equal.
+int PDplace(PDstate* st, const BLTtarget& image, const Surface* src, Rect dest, std::vector<Rect>* out, bool byChange = true);
