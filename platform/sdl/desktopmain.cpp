@@ -28,6 +28,31 @@ int desktopMain(int argc, char** argv) {
     if (!o.settingsFile.empty()) settingsSetFileOverride(o.settingsFile.c_str());
     if (!o.resourcesDir.empty()) PLTresourceOverrideDir(o.resourcesDir.c_str());
     SDLvideoSetOverrides(o.fullScreen, o.enlarged);
+    {
+        static constexpr const char* kScaling[] = {"stretch", "fit", "fill", "integer", "centre"};
+        static constexpr const char* kFilter[] = {"sharp", "smooth", "sharp-smooth"};
+        static constexpr const char* kMonitors[] = {"span", "each", "primary"};
+        static constexpr const char* kSwitch[] = {"no", "yes"};
+        SDLchoiceOverrides c;
+        const struct {
+            const char* option;
+            const std::string& word;
+            const char* const* names;
+            int count;
+            int32_t* out;
+        } choices[] = {{"--scaling", o.scaling, kScaling, 5, &c.scaling},
+                       {"--filter", o.filter, kFilter, 3, &c.filter},
+                       {"--monitors", o.monitors, kMonitors, 3, &c.monitors},
+                       {"--modeswitch", o.modeSwitch, kSwitch, 2, &c.modeSwitch}};
+        for (const auto& ch : choices) {
+            if (DESKchoice(ch.word, ch.names, ch.count, ch.out)) continue;
+            std::string list;
+            for (int i = 0; i < ch.count; ++i) list += std::string(i ? ", " : "") + ch.names[i];
+            std::fprintf(stderr, "yukiwari: bad %s '%s' (%s)\n", ch.option, ch.word.c_str(), list.c_str());
+            return 1;
+        }
+        SDLvideoSetChoiceOverrides(c);
+    }
     // Installed for the dialog too: the settings load measures the desktop and may ask Retry/Cancel.
     platformVideo = &SDLvideo;
     platformTimer = &CLKtimer;

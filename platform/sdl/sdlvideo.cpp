@@ -9,8 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/hoststate.h"
 #include "host/settings.h"
+#include "platform/debug.h"
 #include "platform/headless/bitmap.h"
+#include "platform/sdl/monitors.h"
 #include "platform/sdl/frameclock.h"
 #include "platform/sdl/surfacepresent.h"
 #include "platform/sdl/xpresent.h"
@@ -34,6 +37,13 @@ struct VideoState {
     uint64_t presentNs = 0;             // processor time spent putting pictures on the screen
     int32_t overrideFullScreen = -1, overrideEnlarged = -1;
     SDLshellHooks hooks{};
+    // The presentation choices, and full screen asked for but not switched to (the picture is then
+    // scaled over the monitors by the choices).
+    PresentChoice choice{};
+    SDLchoiceOverrides overrides{};
+    bool switchRefused = false;
+    std::vector<VWview> views;
+    bool viewsOn = false;
 };
 // Never destroyed: the clock thread may still present while the process exits.
 VideoState& vs() {
@@ -42,6 +52,7 @@ VideoState& vs() {
 }
 
 bool videoUp() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+void relayout();
 
 int displayIndex() {
     int i = vs().window ? SDL_GetWindowDisplayIndex(vs().window) : 0;
@@ -99,9 +110,10 @@ int enumMode(int32_t index, DisplayModeInfo* out) {
 }
 
 // The mode a window of ours is switched to is SDL's full-screen display mode; leaving full screen
-// restores the desktop's mode. Depth requests alone are ignored (X keeps its depth). When no real
-// switch happens (a foreign window, a server with a single mode) the copies keep the requested
-// layout and the window shows it scaled, as a monitor shows a lower mode.
+// restores the desktop's mode. Depth requests alone are ignored (X keeps its depth). The switch is
+// made only to exactly the requested size; when it cannot be made (a foreign window, a driver that
+// has no such mode or switches none, or the choice not to switch) the copies keep the requested
+// layout and the picture is scaled over the monitors by the scaling choice.
 int changeMode(int32_t width, int32_t height, int32_t) {
     VideoState& v = vs();
     if (width <= 0 || height <= 0) return 1;
@@ -111,24 +123,35 @@ int changeMode(int32_t width, int32_t height, int32_t) {
     if (restore) {
         v.logicalWidth = v.measuredWidth;
         v.logicalHeight = v.measuredHeight;
-        if (v.window && !v.foreign && v.fullScreenMode) {
+        if (v.window && !v.foreign && v.fullScreenMode && !v.switchRefused) {
             SDL_SetWindowFullscreen(v.window, 0);
             SDL_SetWindowSize(v.window, desk.w, desk.h);
             SDL_SetWindowPosition(v.window, 0, 0);
         }
-        v.fullScreenMode = false;
+        v.fullScreenMode = v.switchRefused = false;
+        relayout();
         return 1;
     }
     v.logicalWidth = width;
     v.logicalHeight = height;
     v.fullScreenMode = true;
-    if (v.window && !v.foreign) {
-        SDL_DisplayMode want{0, width, height, 0, nullptr}, got{};
-        if (SDL_GetClosestDisplayMode(displayIndex(), &want, &got)) {
-            SDL_SetWindowDisplayMode(v.window, &got);
-            SDL_SetWindowFullscreen(v.window, SDL_WINDOW_FULLSCREEN);
-        }
+    const char* why = nullptr;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    SDL_DisplayMode want{0, width, height, 0, nullptr}, got{};
+    if (!v.window) why = nullptr;
+    else if (v.choice.modeSwitch == 0) why = "";
+    else if (v.foreign) why = "the window is another program's";
+    else if (!driver || std::strcmp(driver, "x11") != 0) why = "the video driver switches no modes";
+    else if (!SDL_GetClosestDisplayMode(displayIndex(), &want, &got) || got.w != width || got.h != height) why = "the display has no such mode";
+    else if (SDL_SetWindowDisplayMode(v.window, &got) != 0 || SDL_SetWindowFullscreen(v.window, SDL_WINDOW_FULLSCREEN) != 0)
+        why = SDL_GetError();
+    v.switchRefused = why != nullptr;
+    if (why && *why) {
+        char line[256];
+        SDL_snprintf(line, sizeof line, "changeMode : %dx%d refused (%s), the picture is scaled instead\n", width, height, why);
+        PLTdebugOutput(line);
     }
+    relayout();
     return 1;
 }
 
@@ -188,6 +211,30 @@ void presented() {
     timerStop();
 }
 
+// Whether the picture is placed by views over the monitors, and which: the real mode switch, the
+// small window and today's forms with the default choices keep their own exact paths.
+void relayout() {
+    VideoState& v = vs();
+    v.viewsOn = false;
+    if (v.window && v.measuredWidth >= 640 && v.measuredHeight >= 480) {
+        const PresentChoice& c = v.choice;
+        PresentScaling scaling = c.scaling;
+        if (v.fullScreenMode) v.viewsOn = v.switchRefused;
+        else if (settings.enlarged == 1) v.viewsOn = c.monitors != MONITORS_SPAN || c.scaling != SCALE_STRETCH;
+        else {
+            v.viewsOn = c.monitors != MONITORS_SPAN;   // windowed: a centred 1:1 copy on each monitor
+            scaling = SCALE_CENTRE;
+        }
+        if (v.viewsOn) {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(v.window, &w, &h);
+            v.views = VWlayout(w, h, MONwindowMonitors(v.window), c.monitors, scaling);
+            v.viewsOn = !v.views.empty();
+        }
+    }
+    if (v.x11) XPsetViews(v.viewsOn ? &v.views : nullptr);
+}
+
 int windowCopy(const Surface* back, Rect r, int32_t wx, int32_t wy) {
     VideoState& v = vs();
     std::lock_guard<std::mutex> g(v.lock);
@@ -239,6 +286,7 @@ void windowMeasure(int32_t* width, int32_t* height) {
     *width = w, *height = h;
     v.measuredWidth = w, v.measuredHeight = h;
     if (!v.fullScreenMode) v.logicalWidth = w, v.logicalHeight = h;
+    relayout();
 }
 
 void windowClose(int32_t code) {
@@ -303,6 +351,7 @@ void SDLvideoSizeChanged() {
     if (!vs().window) return;
     if (vs().x11) XPsizeChanged();
     else SPsizeChanged();
+    if (vs().viewsOn) relayout();
 }
 
 void SDLvideoExposed() {
@@ -331,6 +380,22 @@ void SDLvideoBeforeTick() {
 void SDLvideoSetOverrides(int32_t fullScreen, int32_t enlarged) {
     vs().overrideFullScreen = fullScreen;
     vs().overrideEnlarged = enlarged;
+}
+
+void SDLvideoSetChoice(const PresentChoice& choice) {
+    VideoState& v = vs();
+    std::lock_guard<std::mutex> g(v.lock);
+    v.choice = choice;
+    const SDLchoiceOverrides& o = v.overrides;
+    if (o.scaling >= 0) v.choice.scaling = static_cast<PresentScaling>(o.scaling);
+    if (o.filter >= 0) v.choice.filter = static_cast<PresentFilter>(o.filter);
+    if (o.monitors >= 0) v.choice.monitors = static_cast<PresentMonitors>(o.monitors);
+    if (o.modeSwitch >= 0) v.choice.modeSwitch = o.modeSwitch;
+}
+
+void SDLvideoSetChoiceOverrides(const SDLchoiceOverrides& o) {
+    vs().overrides = o;
+    SDLvideoSetChoice(PresentChoice{});
 }
 
 void SDLvideoSetShellHooks(const SDLshellHooks& hooks) { vs().hooks = hooks; }

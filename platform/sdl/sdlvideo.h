@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <mutex>
+#include "engine/graphics/scaling.h"
 #include "platform/video.h"
 
 struct SDL_Window;
@@ -26,6 +27,14 @@ bool SDLvideoFlush();
 
 // Full screen and enlarged display given on the command line, -1 to keep the settings file's.
 void SDLvideoSetOverrides(int32_t fullScreen, int32_t enlarged);
+
+// The presentation choices: the settings' (SDLvideoSetChoice), with those given on the command line
+// (-1 keeps the settings' choice) in their place.
+struct SDLchoiceOverrides {
+    int32_t scaling = -1, filter = -1, monitors = -1, modeSwitch = -1;
+};
+void SDLvideoSetChoice(const PresentChoice& choice);
+void SDLvideoSetChoiceOverrides(const SDLchoiceOverrides& overrides);
 
 // The shell's side of windowClose and postQuit (set by the shell).
 struct SDLshellHooks {
