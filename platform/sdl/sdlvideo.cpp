@@ -6,6 +6,7 @@
 
 #include <time.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,6 +15,7 @@
 #include "platform/debug.h"
 #include "platform/headless/bitmap.h"
 #include "platform/sdl/monitors.h"
+#include "platform/sdl/renderpresent.h"
 #include "platform/sdl/frameclock.h"
 #include "platform/sdl/surfacepresent.h"
 #include "platform/sdl/xpresent.h"
@@ -27,6 +29,9 @@ struct VideoState {
     SDL_Window* window = nullptr;
     bool foreign = false;
     bool x11 = false;                   // presenting on the X11 connection of its own, else through SDL
+    bool rp = false;                    // presenting through SDL's renderer (Wayland, a GPU)
+    bool forceRenderer = false;         // YUKIWARI_PRESENT=gpu: the renderer whatever GL is under it
+    std::vector<SDL_Window*> extra;     // more windows of the saver (one per monitor under Wayland)
     int32_t measuredWidth = 0, measuredHeight = 0;
     int32_t logicalWidth = 0, logicalHeight = 0;
     bool held = false, fullScreenMode = false;
@@ -178,6 +183,7 @@ void windowRelease() {
     std::lock_guard<std::mutex> g(vs().lock);
     vs().held = false;
     if (vs().x11) XPforgetBack();
+    else if (vs().rp) RPforgetBack();
     else SPdropPending();
 }
 
@@ -208,6 +214,7 @@ void timerStop() {
 void presented() {
     if (CLKonClockThread()) return;
     if (vs().x11) XPflush(true);
+    if (vs().rp) vs().presentedThisTick |= RPflush();
     timerStop();
 }
 
@@ -216,6 +223,20 @@ void presented() {
 void relayout() {
     VideoState& v = vs();
     v.viewsOn = false;
+    if (v.rp) {
+        // The renderer draws views only: today's forms are views too.
+        const PresentChoice& c = v.choice;
+        PresentScaling scaling = c.scaling;
+        PresentMonitors monitors = c.monitors;
+        if (v.fullScreenMode && !v.switchRefused) scaling = SCALE_STRETCH, monitors = MONITORS_SPAN;   // the window is the mode
+        else if (!v.fullScreenMode && settings.enlarged != 1) scaling = SCALE_CENTRE;
+        int32_t w = 0, h = 0;
+        std::vector<VWmonitor> m = RPmonitors(&w, &h);
+        if (v.extra.empty()) m = MONwindowMonitors(v.window);
+        v.views = VWlayout(w, h, m, monitors, scaling);
+        RPsetViews(v.views, c.filter);
+        return;
+    }
     if (v.window && v.measuredWidth >= 640 && v.measuredHeight >= 480) {
         const PresentChoice& c = v.choice;
         PresentScaling scaling = c.scaling;
@@ -240,6 +261,11 @@ int windowCopy(const Surface* back, Rect r, int32_t wx, int32_t wy) {
     std::lock_guard<std::mutex> g(v.lock);
     if (!v.window || !v.held) return 0;
     timerStart();
+    if (v.rp) {
+        RPpresent(back, r.x <= 0 && r.y <= 0 && r.x + r.w >= back->width && r.y + r.h >= back->height);
+        presented();
+        return 1;
+    }
     int done = v.x11 ? XPcopy(back, r, wx, wy, v.logicalWidth, v.logicalHeight)
                      : SPcopy(back, r, wx, wy, v.logicalWidth, v.logicalHeight);
     v.presentedThisTick |= done != 0;
@@ -253,6 +279,11 @@ int windowStretch(const Surface* back, int32_t width, int32_t height) {
     std::lock_guard<std::mutex> g(v.lock);
     if (!v.window || !v.held) return 0;
     timerStart();
+    if (v.rp) {
+        RPpresent(back, true);
+        presented();
+        return 1;
+    }
     int done = v.x11 ? XPstretch(back, width, height, v.logicalWidth, v.logicalHeight)
                      : SPstretch(back, width, height, v.logicalWidth, v.logicalHeight);
     v.presentedThisTick |= done != 0;
@@ -269,9 +300,13 @@ void windowShow() {
     std::lock_guard<std::mutex> g(vs().lock);
     if (!vs().window || vs().foreign) return;
     SDL_ShowWindow(vs().window);
+    for (SDL_Window* w : vs().extra) SDL_ShowWindow(w);
     SDL_RaiseWindow(vs().window);
     if (vs().x11) XPsizeChanged();
-    else SPsizeChanged();
+    else if (vs().rp) {
+        RPsizeChanged();
+        relayout();
+    } else SPsizeChanged();
 }
 
 // The start measures the window right after it has read the settings: the place where settings
@@ -329,12 +364,31 @@ void SDLvideoAttach(SDL_Window* window, bool foreign) {
     v.window = window;
     v.foreign = foreign;
     v.stats = std::getenv("YUKIWARI_STATS") != nullptr;
-    // YUKIWARI_PRESENT=sdl keeps to SDL's window surface (tests of that path).
+    // YUKIWARI_PRESENT=sdl keeps to SDL's window surface, =gpu to SDL's renderer (tests of those paths).
     const char* present = std::getenv("YUKIWARI_PRESENT");
-    v.x11 = !(present && std::strcmp(present, "sdl") == 0) && XPopen(window);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    v.forceRenderer = present && std::strcmp(present, "gpu") == 0 && !foreign;
+    // Under Wayland SDL gives a window surface only through GL: the renderer is the way to the screen.
+    const bool wayland = driver && std::strcmp(driver, "wayland") == 0;
+    v.rp = false;
+    if (v.forceRenderer || wayland) {
+        std::vector<RPwindow> all{{window, 0, 0}};
+        for (SDL_Window* w : v.extra) all.push_back(RPwindow{w, 0, 0});
+        for (RPwindow& w : all) SDL_GetWindowPosition(w.window, &w.x, &w.y);
+        v.rp = RPopen(all);
+        if (!v.rp) std::fprintf(stderr, "yukiwari: no renderer for the window: %s\n", SDL_GetError());
+        if (v.rp && std::getenv("YUKIWARI_STATS")) std::fprintf(stderr, "yukiwari-stats: renderer=%s\n", RPrendererName());
+        RPsetVerify(std::getenv("YUKIWARI_VERIFY") != nullptr);
+    }
+    v.x11 = !v.rp && !(present && std::strcmp(present, "sdl") == 0) && XPopen(window);
     if (v.x11) XPsetVerify(std::getenv("YUKIWARI_VERIFY") != nullptr);
-    SPattach(v.x11 ? nullptr : window);
+    SPattach(v.x11 || v.rp ? nullptr : window);
     if (foreign && !v.x11) SPsizeChanged();
+}
+
+void SDLvideoSetExtraWindows(const std::vector<SDL_Window*>& windows) {
+    std::lock_guard<std::mutex> g(vs().lock);
+    vs().extra = windows;
 }
 
 void SDLvideoDetach() {
@@ -343,6 +397,9 @@ void SDLvideoDetach() {
     v.window = nullptr;
     v.held = false;
     if (v.x11) XPclose();
+    if (v.rp) RPclose();
+    v.rp = false;
+    v.extra.clear();
     SPattach(nullptr);
 }
 
@@ -350,14 +407,16 @@ void SDLvideoSizeChanged() {
     std::lock_guard<std::mutex> g(vs().lock);
     if (!vs().window) return;
     if (vs().x11) XPsizeChanged();
+    else if (vs().rp) RPsizeChanged();
     else SPsizeChanged();
-    if (vs().viewsOn) relayout();
+    if (vs().viewsOn || vs().rp) relayout();
 }
 
 void SDLvideoExposed() {
     std::lock_guard<std::mutex> g(vs().lock);
     if (!vs().window) return;
     if (vs().x11) XPexposed();
+    else if (vs().rp) RPexposed();
     else SPexposed();
 }
 
@@ -365,6 +424,7 @@ bool SDLvideoFlush() {
     VideoState& v = vs();
     std::lock_guard<std::mutex> g(v.lock);
     if (v.x11) XPflush(false);
+    else if (v.rp) v.presentedThisTick = RPflush();
     else SPflush();
     timerStop();
     if (v.presentedThisTick) ++v.presents;
@@ -414,4 +474,5 @@ void SDLvideoVerifyCounts(uint32_t* compared, uint32_t* differed) {
     std::lock_guard<std::mutex> g(vs().lock);
     *compared = *differed = 0;
     if (vs().x11) XPverifyCounts(compared, differed);
+    if (vs().rp) RPverifyCounts(compared, differed);
 }

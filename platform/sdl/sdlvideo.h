@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <mutex>
+#include <vector>
 #include "engine/graphics/scaling.h"
 #include "platform/video.h"
 
@@ -16,6 +17,9 @@ std::mutex& SDLvideoLock();
 // A foreign window belongs to another program (preview, hack): no mode changes, no raise or show.
 void SDLvideoAttach(SDL_Window* window, bool foreign);
 void SDLvideoDetach();
+// More windows of the saver, one per monitor (under Wayland, where a window covers one output), set
+// before SDLvideoAttach; SDLvideoDetach forgets them (the shell destroys them).
+void SDLvideoSetExtraWindows(const std::vector<SDL_Window*>& windows);
 // Main thread, on size changes and exposures. Both take the lock.
 void SDLvideoSizeChanged();
 void SDLvideoExposed();
