@@ -5,6 +5,8 @@
 #include "platform/sdl/renderpresent.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cstring>
@@ -40,6 +42,21 @@ struct RPState {
 RPState& rp() {
     static RPState* s = new RPState;
     return *s;
+}
+
+// The GL libraries stay loaded to the end of the process. The clock thread presents, so the GL driver
+// keeps per-thread data for it whose destructor runs when that thread ends; SDL unloads the driver with
+// the last window, before the thread has ended, and the destructor would then call into unmapped code.
+void pinGraphicsLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* n = info->dlpi_name;
+            if (n && (std::strstr(n, "/dri/") || std::strstr(n, "libEGL") || std::strstr(n, "libGL") || std::strstr(n, "libglapi") ||
+                      std::strstr(n, "libgallium")))
+                dlopen(n, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 // The GL context is current on no thread between flushes.
@@ -252,6 +269,7 @@ bool RPopen(const std::vector<RPwindow>& windows) {
         letGo(o);
         s.outs.push_back(o);
     }
+    pinGraphicsLibraries();
     return !s.outs.empty();
 }
 
