@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/sdl/presentdiff.h"
+#include "platform/present/presentdiff.h"
 
 namespace {
 struct Frames {

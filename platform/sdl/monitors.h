@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/sdl/views.h"
+#include "platform/present/views.h"
 
 struct SDL_Window;
 

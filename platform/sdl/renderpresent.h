@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/graphics/scaling.h"
-#include "platform/sdl/views.h"
+#include "platform/present/views.h"
 
 struct SDL_Window;
 

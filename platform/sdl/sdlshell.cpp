@@ -20,12 +20,15 @@
 #include "engine/graphics/compositor.h"
 #include "host/hoststate.h"
 #include "host/lifecycle.h"
-#include "platform/sdl/closerules.h"
-#include "platform/sdl/frameclock.h"
+#include "platform/shell/closerules.h"
+#include "platform/posix/frameclock.h"
 #include "platform/sdl/sdlvideo.h"
-#include "platform/sdl/sdlx11.h"
+#include "platform/x11/x11windows.h"
 #include "platform/timer.h"
 #include "platform/video.h"
+
+// The close rules read the lifecycle's mouse-movement message.
+static_assert(SHELL_MSG_MOUSEMOVE == HOST_MSG_MOUSEMOVE);
 
 namespace {
 constexpr const char* kSaverTitle = "Screen Saver";

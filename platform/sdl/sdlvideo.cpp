@@ -14,11 +14,11 @@
 #include "host/settings.h"
 #include "platform/debug.h"
 #include "platform/headless/bitmap.h"
+#include "platform/posix/frameclock.h"
 #include "platform/sdl/monitors.h"
 #include "platform/sdl/renderpresent.h"
-#include "platform/sdl/frameclock.h"
 #include "platform/sdl/surfacepresent.h"
-#include "platform/sdl/xpresent.h"
+#include "platform/x11/xpresent.h"
 
 namespace {
 // 32-bit surfaces at least this large may be shown 1:1: their memory is shared with the X server.

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "platform/sdl/blit.h"
-#include "platform/sdl/frameclock.h"
+#include "platform/present/blit.h"
+#include "platform/posix/frameclock.h"
 
 namespace {
 constexpr int kPendingRects = 256;

@@ -1,10 +1,10 @@
-// desktop_fallback.cpp - stands in for the on-screen shell in builds that have none (weak: a real
-// desktop backend's definition wins at link time).
+// desktop_fallback.cpp - stands in for the on-screen shell in builds that have none (the build compiles
+// it in place of desktopmain.cpp when there is no desktop backend).
 #include <cstdio>
 
-#include "platform/desktop.h"
+#include "programs/linux/desktop.h"
 
-__attribute__((weak)) int desktopMain(int, char**) {
+int desktopMain(int, char**) {
     std::fputs("yukiwari: no desktop backend in this build\n", stderr);
     return 1;
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/settings.h"
-#include "platform/desktop.h"
+#include "programs/linux/desktop.h"
 #include "platform/resources.h"
 #include "render.h"
 

@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/sdl/blit.h"
+#include "platform/present/blit.h"
 #include "test_back.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/frameclock.h"
+#include "platform/posix/frameclock.h"
 
 namespace {
 std::atomic<int> running{0}, overlaps{0}, calls{0};

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/closerules.h"
-#include "platform/sdl/desktopoptions.h"
+#include "platform/shell/closerules.h"
+#include "programs/linux/desktopoptions.h"
 #include "host/lifecycle.h"
 
 namespace {

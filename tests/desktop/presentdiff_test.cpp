@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/sdl/presentdiff.h"
+#include "platform/present/presentdiff.h"
 #include "test_back.h"
 
 namespace {

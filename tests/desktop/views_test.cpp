@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/sdl/views.h"
+#include "platform/present/views.h"
 #include "test_back.h"
 
 namespace {

@@ -6,6 +6,7 @@
 inline constexpr uint32_t SHELL_MSG_ACTIVATEAPP = 0x001C;   // wparam 0: activation lost
 inline constexpr uint32_t SHELL_MSG_KEYDOWN = 0x0100;
 inline constexpr uint32_t SHELL_MSG_SYSKEYDOWN = 0x0104;
+inline constexpr uint32_t SHELL_MSG_MOUSEMOVE = 0x0200;   // lparam: CLOSEpackPoint
 inline constexpr uint32_t SHELL_MSG_LBUTTONDOWN = 0x0201;
 inline constexpr uint32_t SHELL_MSG_RBUTTONDOWN = 0x0204;
 inline constexpr uint32_t SHELL_MSG_MBUTTONDOWN = 0x0207;

@@ -1,4 +1,4 @@
-// sdlx11.h - what the shell needs from X11 beyond SDL: windows of other programs (existence, events,
+// x11windows.h - what the shell needs from X11 beyond SDL: windows of other programs (existence, events,
 // errors once they are gone), the root window, the connection's descriptor, and single-instance search.
 #pragma once
 #include <cstdint>

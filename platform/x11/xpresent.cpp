@@ -1,7 +1,7 @@
 // xpresent.cpp - presentation on an XCB connection of its own: shared-memory surfaces put row by row,
 // a shared window image rendered by change for the scaled forms, repaints, and a sync whose reply is
 // collected before that memory is written again.
-#include "platform/sdl/xpresent.h"
+#include "platform/x11/xpresent.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -18,9 +18,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/sdl/blit.h"
-#include "platform/sdl/presentdiff.h"
-#include "platform/sdl/sdlx11.h"
+#include "platform/present/blit.h"
+#include "platform/present/presentdiff.h"
+#include "platform/x11/x11windows.h"
 
 namespace {
 // One block of shared memory: a surface's pixels or the window image. The server maps it at its

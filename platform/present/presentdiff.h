@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <vector>
-#include "platform/sdl/blit.h"
+#include "platform/present/blit.h"
 
 // What the window image shows, per source pixel: the source as last rendered, and per 16-pixel chunk
 // of each source row whether that copy is valid for the current mapping. Any change of the mapping

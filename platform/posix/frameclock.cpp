@@ -1,6 +1,6 @@
 // frameclock.cpp - the clock thread: one-shot callbacks on a 1 ms grid, the steady millisecond clock
 // and the UTC calendar.
-#include "platform/sdl/frameclock.h"
+#include "platform/posix/frameclock.h"
 
 #include <time.h>
 

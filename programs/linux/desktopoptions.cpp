@@ -1,5 +1,5 @@
 // desktopoptions.cpp - parsing of the desktop program's command line.
-#include "platform/sdl/desktopoptions.h"
+#include "programs/linux/desktopoptions.h"
 
 #include <cstring>
 

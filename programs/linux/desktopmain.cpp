@@ -1,5 +1,5 @@
 // desktopmain.cpp - the desktop program's modes: configuration dialog, saver, preview and hack.
-#include "platform/desktop.h"
+#include "programs/linux/desktop.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,12 +8,12 @@
 #include "host/shell.h"
 #include "platform/gtk/configdialog.h"
 #include "platform/resources.h"
-#include "platform/sdl/desktopoptions.h"
-#include "platform/sdl/dialoglaunch.h"
-#include "platform/sdl/frameclock.h"
+#include "programs/linux/desktopoptions.h"
+#include "programs/linux/dialoglaunch.h"
+#include "platform/posix/frameclock.h"
 #include "platform/sdl/sdlshell.h"
 #include "platform/sdl/sdlvideo.h"
-#include "platform/sdl/sdlx11.h"
+#include "platform/x11/x11windows.h"
 #include "platform/timer.h"
 #include "platform/video.h"
 

@@ -1,7 +1,7 @@
 // dialoglaunch.cpp - the configuration dialog run: reads the settings, loads the dialog module
 // (found beside the program, in its library directory, or where it was installed), and writes the
 // settings through the dialog's OK logic. Cancel and the close box write nothing.
-#include "platform/sdl/dialoglaunch.h"
+#include "programs/linux/dialoglaunch.h"
 
 #include <dlfcn.h>
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 #include "engine/graphics/surface.h"
-#include "platform/sdl/views.h"
+#include "platform/present/views.h"
 
 struct SDL_Window;
 

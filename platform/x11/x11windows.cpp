@@ -1,6 +1,6 @@
-// sdlx11.cpp - X11 beyond SDL: foreign windows, the root window, a non-fatal error handler, the
+// x11windows.cpp - X11 beyond SDL: foreign windows, the root window, a non-fatal error handler, the
 // connection descriptor and the single-instance search.
-#include "platform/sdl/sdlx11.h"
+#include "platform/x11/x11windows.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

@@ -1,7 +1,7 @@
 // presentdiff.cpp - presenting by change into a window image: source rows are compared in 16-pixel
 // chunks with what was last rendered, and only the changed spans are re-rendered through the
 // mapping's cached column and row maps.
-#include "platform/sdl/presentdiff.h"
+#include "platform/present/presentdiff.h"
 
 #include <algorithm>
 #include <cstring>

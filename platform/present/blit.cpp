@@ -1,6 +1,6 @@
 // blit.cpp - presentation pixel paths: 1:1 row copies, and nearest-pixel scaling through column and
 // row maps with repeated rows copied whole; each with a per-pixel reference twin.
-#include "platform/sdl/blit.h"
+#include "platform/present/blit.h"
 
 #include <algorithm>
 #include <cstring>

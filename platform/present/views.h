@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/graphics/scaling.h"
-#include "platform/sdl/presentdiff.h"
+#include "platform/present/presentdiff.h"
 
 // A monitor's rectangle in window pixels (it may reach outside the window).
 struct VWmonitor {

@@ -1,6 +1,6 @@
 // views.cpp - the window split into views by the monitor choice, each placed by the scaling choice,
 // and their rendering by change into a window image.
-#include "platform/sdl/views.h"
+#include "platform/present/views.h"
 
 #include <algorithm>
 #include <cstring>
