@@ -36,7 +36,7 @@ struct RPState {
     bool due = false, whole = false;
     std::string name;
     bool verify = false;
-    uint32_t compared = 0, differed = 0, verifyCount = 0;
+    uint32_t compared = 0, differed = 0;
     std::vector<uint32_t> got, want;
 };
 RPState& rp() {
@@ -353,7 +353,7 @@ bool RPflush() {
     if (s.outs.empty()) return false;
     const bool changed = s.due && upload();
     s.due = false;
-    const bool check = s.verify && s.whole && s.verifyCount++ % 10 == 0;
+    const bool check = s.verify && s.whole;
     s.whole = false;
     bool presented = false;
     for (Output& o : s.outs) {

@@ -46,7 +46,6 @@ struct XPState {
     VWstate views;                        // the views' states, while views are set
     bool viewsOn = false, viewsDue = false;
     bool viewsWhole = false;              // a whole-buffer presentation since the last rendering
-    uint32_t viewsVerified = 0;
     std::vector<Rect> rects;
     Form form = Form::none;
     const Surface* back = nullptr;        // the last surface put straight, and where it lay
@@ -571,8 +570,8 @@ void renderViews() {
     VWrender(&x.views, t, x.back, &x.rects);
     if (!x.repaint)
         for (const Rect& w : x.rects) putImageRect(w);
-    // Compared after whole-buffer presentations, at most every tenth: a read-back of a large window is slow.
-    if (x.verify && x.viewsWhole && x.viewsVerified++ % 10 == 0) {
+    // Compared after whole-buffer presentations, as the other forms are.
+    if (x.verify && x.viewsWhole) {
         x.verifyDue = true;
         x.verifyKind = 3;
     }
