@@ -37,6 +37,8 @@ struct RPState {
     std::string name;
     bool verify = false;
     uint32_t compared = 0, differed = 0;
+    uint64_t rowsUploaded = 0;
+    uint32_t presents = 0;
     std::vector<uint32_t> got, want;
 };
 RPState& rp() {
@@ -90,6 +92,7 @@ bool textureFor(Output& o) {
     if (!o.texture) return false;
     SDL_SetTextureBlendMode(o.texture, SDL_BLENDMODE_NONE);   // the fourth byte is picture alpha, not opacity
     SDL_UpdateTexture(o.texture, nullptr, s.shadow.data(), s.srcWidth * 4);
+    s.rowsUploaded += static_cast<uint64_t>(s.srcHeight);
     return true;
 }
 
@@ -125,7 +128,10 @@ bool upload() {
         }
         const SDL_Rect rows{0, y, b->width, y1 - y};
         for (Output& o : s.outs)
-            if (o.texture) SDL_UpdateTexture(o.texture, &rows, to, b->width * 4);
+            if (o.texture) {
+                SDL_UpdateTexture(o.texture, &rows, to, b->width * 4);
+                s.rowsUploaded += static_cast<uint64_t>(rows.h);
+            }
         any = true;
         y = y1;
     }
@@ -282,6 +288,8 @@ void RPclose() {
     s.srcWidth = s.srcHeight = 0;
     s.shadow.clear();
     s.name.clear();
+    s.rowsUploaded = 0;
+    s.presents = 0;
 }
 
 bool RPisOpen() { return !rp().outs.empty(); }
@@ -366,6 +374,7 @@ bool RPflush() {
         if (check) verifyOutput(o);
         SDL_RenderPresent(o.renderer);
         letGo(o);
+        ++s.presents;
         presented = true;
     }
     return presented;
@@ -376,4 +385,9 @@ void RPsetVerify(bool on) { rp().verify = on; }
 void RPverifyCounts(uint32_t* compared, uint32_t* differed) {
     *compared = rp().compared;
     *differed = rp().differed;
+}
+
+void RPcounts(uint64_t* rowsUploaded, uint32_t* presents) {
+    *rowsUploaded = rp().rowsUploaded;
+    *presents = rp().presents;
 }

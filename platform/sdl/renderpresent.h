@@ -48,6 +48,8 @@ bool RPflush();
 // compared with the plain rendering of the views: equal for the sharp filter at whole factors, else
 // within the tolerance of RPwithinTolerance.
 void RPsetVerify(bool on);
+// Rows of the back buffer uploaded (once per window) and presents made, since RPopen.
+void RPcounts(uint64_t* rowsUploaded, uint32_t* presents);
 void RPverifyCounts(uint32_t* compared, uint32_t* differed);
 // The tolerance: a sharp pixel equals the plain rendering at its own place or one pixel beside (the
 // renderers round ties differently); a smooth one lies, in every channel, within the range the plain

@@ -78,4 +78,22 @@ YUKIWARI_DEBUG=1 run default
 check "refused switch, default choices: stretched over the whole screen" picture 3840x1080+0+0
 stop
 check "... with the line too" grep -q 'changeMode : 640x480 refused' "$TMP/err.last"
+
+# The renderer's path (chosen for a hardware GPU; forced here onto Mesa's software GL): the same views,
+# what it drew read back and compared with the plain rendering (exact at 2x sharp, else within the
+# stated tolerance).
+settings "$ini" 001300
+for filter in sharp smooth sharp-smooth; do
+    YUKIWARI_PRESENT=gpu run gpu --monitors each --scaling integer --filter "$filter"
+    check "renderer, $filter: the picture on the left monitor" picture 1280x960+320+60
+    check "... and on the right one" picture 1280x960+2240+60
+    check "... black around them" black 320x1080+1600+0
+    stop
+    check "... a GL renderer drew it" grep -q 'yukiwari-stats: renderer=opengl' "$TMP/err.last"
+    check "... what it drew is the plain rendering ($filter)" verified 1
+done
+YUKIWARI_PRESENT=gpu run gpu --monitors span --scaling fit --filter smooth
+check "renderer, span fit smooth: one picture over both" picture 1440x1080+1200+0
+stop
+check "... within the tolerance of the plain rendering" verified 1
 finish
