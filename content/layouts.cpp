@@ -52,7 +52,7 @@ void mixedRows(int32_t base) {
 
 }  // namespace
 
-void SHOWsetWaveVolume(int32_t layout) {
+void SHOWfillPictureList(int32_t layout) {
     switch (layout) {
     case 0: case 1: case 2:
         for (int i = 0; i < 3; ++i) SCRwork[kList + i] = SHOWbackgroundLayouts[3 * layout + i];

@@ -5,4 +5,4 @@
 extern const int32_t SHOWbackgroundLayouts[15];
 extern const int32_t SHOWcharacterTable[48];
 
-void SHOWsetWaveVolume(int32_t layout);
+void SHOWfillPictureList(int32_t layout);

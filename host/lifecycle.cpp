@@ -18,6 +18,7 @@ constinit FrameClock frameClock{0u, 0u, 1u, 0u, 0u};
 constinit int32_t mouseRefX = 30000, mouseRefY = 30000;
 constinit ShellProc shellDefaultProc = nullptr;
 constinit void* shellInstance = nullptr;
+constinit ShellHook shellSettingsOverride = nullptr;
 
 namespace {
 constexpr int32_t kNoReference = 30000;
@@ -34,6 +35,7 @@ intptr_t saverStart(void* window) {
     host.running = 0;
     host.instance = shellInstance;
     settingsLoad();
+    if (shellSettingsOverride) shellSettingsOverride();
     int32_t width = 0, height = 0;
     platformVideo->windowMeasure(&width, &height);
     host.windowWidth = static_cast<uint32_t>(width);

@@ -2,17 +2,22 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/shell.h"
+
 // Window messages handed to saverWindowProc (the Windows values, so the Win32 shell passes them on).
-inline constexpr uint32_t HOST_MSG_CREATE = 0x0001;
-inline constexpr uint32_t HOST_MSG_DESTROY = 0x0002;
-inline constexpr uint32_t HOST_MSG_MOUSEMOVE = 0x0200;
+inline constexpr uint32_t HOST_MSG_CREATE = SHELL_MSG_CREATE;
+inline constexpr uint32_t HOST_MSG_DESTROY = SHELL_MSG_DESTROY;
+inline constexpr uint32_t HOST_MSG_MOUSEMOVE = SHELL_MSG_MOUSEMOVE;
 
 inline constexpr uint32_t HOST_FRAME_MS = 16;   // the frame clock's one-shot delay
 
 // The shell's default handling of saver-window messages (close rules); set by the platform shell.
-using ShellProc = intptr_t (*)(void* window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 extern ShellProc shellDefaultProc;
 extern void* shellInstance;   // the module instance the shell received at program start
+// Run by the saver's start right after it reads the settings file: the program's own choices (its
+// command line) replace the file's there. Null: none.
+using ShellHook = void (*)();
+extern ShellHook shellSettingsOverride;
 
 intptr_t saverWindowProc(void* window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 void clockTimerProc();

@@ -2,7 +2,7 @@
 // display modes, the palette, copies into the saver window, window operations and the prompt.
 #pragma once
 #include <cstdint>
-#include "engine/graphics/surface.h"
+#include "platform/surfacebits.h"
 
 struct DisplayModeInfo {
     int32_t width, height, depth;
@@ -12,11 +12,11 @@ struct PlatformVideo {
     const char* name;
     // Surfaces. bitmapCreate allocates zeroed bottom-up pixel memory of height rows of rowLength bytes
     // and sets s->pixels, s->bitmap and s->context. fillRect gets a rectangle already clipped to s.
-    int (*bitmapCreate)(Surface* s, int32_t rowLength);
-    void (*bitmapDestroy)(Surface* s);
-    void (*fillRect)(Surface* s, Rect r, uint32_t pixel);
+    int (*bitmapCreate)(SurfaceBits* s, int32_t rowLength);
+    void (*bitmapDestroy)(SurfaceBits* s);
+    void (*fillRect)(SurfaceBits* s, Rect r, uint32_t pixel);
     // Block copy (SRCCOPY): all four bytes of each pixel unchanged; r and the destination lie inside.
-    int (*blockCopy)(Surface* dst, int32_t dx, int32_t dy, const Surface* src, Rect r);
+    int (*blockCopy)(SurfaceBits* dst, int32_t dx, int32_t dy, const SurfaceBits* src, Rect r);
     // Display modes. changeMode: 0 in a field means "not requested"; temporary (not stored).
     void (*currentMode)(DisplayModeInfo* out);
     int (*enumMode)(int32_t index, DisplayModeInfo* out);   // 0 when there are no more
@@ -28,8 +28,8 @@ struct PlatformVideo {
     // The saver window's drawing context, held from display setup to release.
     int (*windowAcquire)();
     void (*windowRelease)();
-    int (*windowCopy)(const Surface* back, Rect r, int32_t wx, int32_t wy);    // BitBlt
-    int (*windowStretch)(const Surface* back, int32_t width, int32_t height);  // StretchBlt of the whole buffer
+    int (*windowCopy)(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy);    // BitBlt
+    int (*windowStretch)(const SurfaceBits* back, int32_t width, int32_t height);  // StretchBlt of the whole buffer
     // Window operations.
     void (*windowRaise)();
     void (*windowShow)();

@@ -12,7 +12,7 @@
 namespace {
 struct Frames {
     std::vector<uint32_t> pixels;
-    Surface s{};
+    SurfaceBits s{};
     std::mt19937 rng{5};
     Frames() : pixels(640 * 480) {
         for (auto& p : pixels) p = rng();

@@ -4,6 +4,35 @@
 #include <cstdint>
 #include <vector>
 
+// Container, L bytes: every 32-bit little-endian word at offset 0, 4, ... below L is stored as
+// (plain + L + GCP_SCRAMBLE_K) mod 2^32; a last short word is taken as zero-padded. A resource's L
+// comes from its first stored word, whose plain value is always GCP_MAGIC. Unscrambled:
+//   offset  0, 4 bytes   magic "CPS\0"
+//           4, 2         version, at most 100
+//           6, 2         flags: bit 0 byte code, bit 1 word code (bit 0 wins), neither: stored
+//           8, 4         decoded length n of the picture block
+//          12, 4         not read
+//          16, L - 16    payload: the coded or stored picture block
+//
+// Byte code: a control byte c, then its operands; c >> 6 selects the command.
+//   00 literal   count (c & 0x1F) + 1, + (e << 5) if c & 0x20   [e] then count bytes   1..8192
+//   01 pattern   length (c & 0x3F) + 2                          r then length bytes    r + 1 times
+//   10 back-ref  length ((c >> 2) & 0x0F) + 2                   d; distance (c & 3) * 256 + d + 1
+//   11 fill      count (c & 0x1F) + 2, + (e << 5) if c & 0x20   [e] then one byte      2..8193
+// Word code: the same four commands on 16-bit little-endian units, control word w, w >> 14 selects.
+//   00 literal   count (w & 0x3FFF) + 1                         count words
+//   01 pattern   length ((w >> 9) & 0x1F) + 2, repeated (w & 0x1FF) + 1 times    length words
+//   10 back-ref  length ((w >> 10) & 0x0F) + 2, distance (w & 0x3FF) + 1 words   no operand
+//   11 fill      count (w & 0x3FFF) + 2                         one word
+// Back-references copy unit by unit, so a distance below the length repeats (distance 1, length 5:
+// the last unit five times). Decoding ends once more than n bytes are written: the command running
+// past n still writes the unit at position n (one unit beyond), which the spare bytes take.
+//
+// Picture block (unsigned 16-bit fields): 6 depth, 8 palette offset, 10 pixel offset, 12 width,
+// 14 height; 20 bytes in all. Palette 4 bytes an entry (B, G, R, unused), 16 entries at depth 4, 256
+// at 8; rows bottom-up, each padded to 4 bytes; the alpha plane (width bytes a row, top row first,
+// unpadded) starts at 20 + palette + height * row length, whatever the offsets say.
+
 // The scramble constant shared by every reader and writer of containers.
 inline constexpr uint32_t GCP_SCRAMBLE_K = 0x59554B49u;
 inline constexpr uint32_t GCP_MAGIC = 0x00535043u;   // "CPS\0" little-endian
@@ -34,7 +63,7 @@ void GCPunscramble(uint8_t* buffer, uint32_t length);
 // The two codes, on an unscrambled container of `length` bytes whose header has been checked.
 // The block holds n + GCP_SPARE bytes; a corrupt payload gives data = nullptr.
 GcpBlock GCPexpandBytes(const uint8_t* container, uint32_t length);
-// The byte code command by command, as the rule reads: the reference that GCPexpandBytes, which
+// The byte code command by command, as the table above reads: the reference that GCPexpandBytes, which
 // copies whole blocks where the output has room, matches byte for byte, spare bytes included.
 GcpBlock GCPexpandBytesExact(const uint8_t* container, uint32_t length);
 // The byte code decoders one by one, for tests and benchmarks: the exact one, 16-byte blocks (CPUs

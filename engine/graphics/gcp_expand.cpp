@@ -1,5 +1,5 @@
-// gcp_expand.cpp - the byte code and the word code decoders, command by command exactly as the rule
-// says, bounded on the input and the output; the byte code's is the reference for the fast one.
+// gcp_expand.cpp - the byte code and the word code decoders, command by command as gcp.h's tables
+// say, bounded on the input and the output; the byte code's is the reference for the fast one.
 #include "engine/graphics/gcp_expand.h"
 
 #include <cstdlib>

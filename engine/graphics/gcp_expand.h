@@ -23,6 +23,6 @@ struct GcpExpander {
 bool GCPexpanderStart(GcpExpander& x, const uint8_t* container, uint32_t length, bool zeroed);
 
 enum class GcpStep : uint8_t { More, Done, Corrupt };
-// One byte-code command at x.pos, exactly as the rule says: only bytes below x.written are read
+// One byte-code command at x.pos, exactly as gcp.h's byte-code table says: only bytes below x.written are read
 // from the output, only the command's own bytes are written. Done when the command ran past n.
 GcpStep GCPstepBytes(GcpExpander& x);

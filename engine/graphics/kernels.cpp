@@ -1,4 +1,4 @@
-// kernels.cpp - the plain rules of the rectangle pixel loops: copies, constant-weight blends, per-pixel alpha.
+// kernels.cpp - the plain twins of the rectangle pixel loops: copies, constant-weight blends, per-pixel alpha.
 #include <cstring>
 
 #include "engine/graphics/kernels.h"
@@ -15,7 +15,7 @@ inline uint32_t load(const uint8_t* p) {
 inline void store(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
 // ((x.c * a + y.c * b) >> 8) for the three colour channels, alpha byte taken from `keep`: the plain
-// per-channel statement of the rule, exact for any weights.
+// per-channel statement of the blend formulas in kernels.h, exact for any weights.
 inline uint32_t mixChannels(uint32_t x, uint32_t a, uint32_t y, uint32_t b, uint32_t keep) {
     const uint32_t blue = ((x & 0xFF) * a + (y & 0xFF) * b) >> 8;
     const uint32_t green = ((x >> 8 & 0xFF) * a + (y >> 8 & 0xFF) * b) >> 8;

@@ -1,5 +1,5 @@
 // kernels_dispatch.cpp - the pix* entry points: each call goes to the active path's loop, or to the
-// plain rule when the rectangle's destination memory overlaps a source's.
+// plain twin when the rectangle's destination memory overlaps a source's.
 #include "engine/graphics/kernels_dispatch.h"
 
 #include <atomic>
@@ -43,7 +43,7 @@ Span span(const uint8_t* p, int32_t w, int32_t h, int32_t stride) {
 }
 bool apart(Span a, Span b) { return a.hi <= b.lo || b.hi <= a.lo; }
 
-// The fast loops read a few source pixels before they write; the plain rule goes pixel by pixel.
+// The fast loops read a few source pixels before they write; the plain twin goes pixel by pixel.
 // The two agree whenever the destination shares no byte with a source, so only then is the fast
 // path taken.
 const PixKernels& route(const uint8_t* src, int32_t srcStride, const uint8_t* dst, int32_t dstStride, int32_t w, int32_t h,

@@ -1,4 +1,4 @@
-// kernels_dispatch.h - the table of rectangle loops the pix* calls go through: the plain rules, and
+// kernels_dispatch.h - the table of rectangle loops the pix* calls go through: the plain twins, and
 // the SSE2 and AVX2 paths that give byte-identical results, chosen once from the CPU's features.
 #pragma once
 #include <cstdint>

@@ -1,5 +1,6 @@
-// kernels_sse2.cpp - the rectangle loops four pixels at a time with SSE2, byte-identical to the plain rules.
+// kernels_sse2.cpp - the rectangle loops four pixels at a time with SSE2, byte-identical to the plain twins.
 #include "engine/graphics/kernels_dispatch.h"
+#include "engine/graphics/kernels_rows.h"
 
 #if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
 #include <emmintrin.h>
@@ -9,11 +10,11 @@
 // operations per group): a pixel 0xAARRGGBB is split into blue and red (p & 0x00FF00FF) and green
 // and alpha (p >> 8 in each 16-bit lane), each byte in the low half of its lane. A blend is x a +
 // y b per lane, two multiplies and an add; for weights with a + b <= 256 every true sum is below
-// 65536, so the lane arithmetic gives the rule's result exactly. The blue-red sums are shifted
+// 65536, so the lane arithmetic gives the blend formula's result exactly. The blue-red sums are shifted
 // back down, the green-alpha sums keep their high bytes, which lie where green and alpha belong;
 // the alpha lane's weights take the destination's alpha through unchanged (0 and 256). Rows are
-// done in groups of four pixels; the last w mod 4 pixels of every row go through the plain rule.
-// Weights the lanes cannot hold go to the plain rule whole.
+// done in groups of four pixels; the last w mod 4 pixels of every row go through the plain twin.
+// Weights the lanes cannot hold go to the plain twin whole (formulas in kernels.h).
 namespace {
 inline __m128i load4(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline void store4(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
@@ -46,29 +47,11 @@ inline ConstWeights constWeights(uint32_t a, bool keepAlphaOfY) {
             set32((256 - a) | (keepAlphaOfY ? 256u << 16 : 0))};
 }
 
-// Surfaces lie bottom-up: the row below lies below in memory while each row runs upward, so the
-// hardware's stream prefetch fetches the wrong way. The loops ask for the next row's bytes at the
-// same column themselves, one row ahead (the last row asks for its own).
-inline void fetchAhead(const uint8_t* p) { _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0); }
-inline intptr_t aheadOf(int32_t y, int32_t h, int32_t stride) { return y + 1 < h ? stride : 0; }
+// The blends walk their rows with pixRows<8, 4>: `oct` takes eight pixels at a time (one test for
+// both groups of four keeps the branches as few as the wide loops have), `quad` the four left over,
+// `tail` the last w mod 4 columns of every row through the plain twin.
 
-
-// Walks the rows: `oct` takes eight pixels at a time (one test for both groups of four keeps the
-// branches as few as the wide loops have), `quad` the four left over, `tail` the last w mod 4
-// columns of every row through the plain rule.
-template <class Oct, class Quad, class Tail>
-inline void rows(int32_t w, int32_t h, Oct oct, Quad quad, Tail tail) {
-    const int32_t n = w & ~3;
-    if (n)
-        for (int32_t y = 0; y < h; ++y) {
-            int32_t x = 0;
-            for (; x + 8 <= n; x += 8) oct(y, x);
-            if (x < n) quad(y, x);
-        }
-    if (n < w) tail(n);
-}
-
-// The same with `hex` first taking sixteen pixels (a cache line) at a time, for the loops whose
+// The same walk with `hex` first taking sixteen pixels (a cache line) at a time, for the loops whose
 // groups mostly come in long runs of one kind: one test then decides twice as many pixels.
 template <class Hex, class Oct, class Quad, class Tail>
 inline void rows16(int32_t w, int32_t h, Hex hex, Oct oct, Quad quad, Tail tail) {
@@ -86,10 +69,10 @@ inline void rows16(int32_t w, int32_t h, Hex hex, Oct oct, Quad quad, Tail tail)
 void copySse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t dstStride) {
     const int32_t n = w & ~3;
     for (int32_t y = 0; y < h; ++y, src += srcStride, dst += dstStride) {
-        const intptr_t ahead = aheadOf(y, h, srcStride);
+        const intptr_t ahead = pixAheadOf(y, h, srcStride);
         int32_t x = 0;
         for (; x + 16 <= n; x += 16) {
-            fetchAhead(src + ahead + 4 * x);
+            pixFetchAhead(src + ahead + 4 * x);
             const __m128i a = load4(src + 4 * x), b = load4(src + 4 * x + 16);
             const __m128i c = load4(src + 4 * x + 32), d = load4(src + 4 * x + 48);
             store4(dst + 4 * x, a);
@@ -118,13 +101,13 @@ void copyKeySse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t
     const __m128i k = set32(key);
     const int32_t n = w & ~3;
     for (int32_t y = 0; y < h; ++y, src += srcStride, dst += dstStride) {
-        const intptr_t ahead = aheadOf(y, h, srcStride);
+        const intptr_t ahead = pixAheadOf(y, h, srcStride);
         int32_t x = 0;
         for (; x + 32 <= n; x += 32) {
             const uint8_t* sp = src + 4 * x;
             uint8_t* dp = dst + 4 * x;
-            fetchAhead(sp + ahead);
-            fetchAhead(sp + ahead + 64);
+            pixFetchAhead(sp + ahead);
+            pixFetchAhead(sp + ahead + 64);
             __m128i v[8];
             for (int32_t i = 0; i < 8; ++i) v[i] = load4(sp + 16 * i);
             __m128i any = _mm_cmpeq_epi32(v[0], k);
@@ -159,10 +142,10 @@ inline void keyedRows(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, in
         const __m128i r = blend(s, d, y, x);
         store4(dp, bits ? pick(keyed, d, r) : r);
     };
-    rows(w, h, [&](int32_t y, int32_t x) {
+    pixRows<8, 4>(w, h, [&](int32_t y, int32_t x) {
         const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
         uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
-        fetchAhead(sp + aheadOf(y, h, srcStride));
+        pixFetchAhead(sp + pixAheadOf(y, h, srcStride));
         fetch(y, x);
         const __m128i s0 = load4(sp), s1 = load4(sp + 16);
         if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi32(s0, k), _mm_cmpeq_epi32(s1, k))) == 0) {
@@ -214,15 +197,15 @@ void crossFadeSse2(const uint8_t* src, const uint8_t* src2, int32_t w, int32_t h
         const __m128i ga = _mm_add_epi16(weigh(laneGA(s), m.xGA, laneGA(s2), m.yGA), _mm_and_si128(d, alpha));
         return join(br, ga);
     }, [&](int32_t y, int32_t x) {
-        fetchAhead(src2 + intptr_t(y) * src2Stride + 4 * x + aheadOf(y, h, src2Stride));
+        pixFetchAhead(src2 + intptr_t(y) * src2Stride + 4 * x + pixAheadOf(y, h, src2Stride));
     }, [&](int32_t n) {
         pixCrossFadePlain(src + 4 * n, src2 + 4 * n, w - n, h, dst + 4 * n, srcStride, src2Stride, dstStride, key, weight);
     });
 }
 
 // Per-pixel weights for the alpha blends, exact at both ends: the source weighs a and the
-// destination 255 - a, but an opaque source 256 and 0 (the rule copies it whole, alpha too) and a
-// clear one 0 and 256 (the rule leaves the destination). Alpha lanes weigh 256 and 0 where the
+// destination 255 - a, but an opaque source 256 and 0 (pixAlpha copies it whole, alpha too) and a
+// clear one 0 and 256 (pixAlpha leaves the destination). Alpha lanes weigh 256 and 0 where the
 // source is opaque, else 0 and 256.
 struct PixelWeights {
     __m128i sBR, dBR, sGA, dGA;
@@ -272,7 +255,7 @@ void alphaSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t s
     auto oct = [&](int32_t y, int32_t x) {
         const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
         uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
-        fetchAhead(sp + aheadOf(y, h, srcStride));
+        pixFetchAhead(sp + pixAheadOf(y, h, srcStride));
         const __m128i s0 = load4(sp), s1 = load4(sp + 16);
         // All clear (nothing to do), all opaque (a copy), none either (the soft blend): the order
         // sprites want, whose groups are mostly clear or opaque. The byte-wise largest and
@@ -301,7 +284,7 @@ void alphaSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t s
     rows16(w, h, [&](int32_t y, int32_t x) {
         const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
         uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
-        fetchAhead(sp + aheadOf(y, h, srcStride));
+        pixFetchAhead(sp + pixAheadOf(y, h, srcStride));
         const __m128i s0 = load4(sp), s1 = load4(sp + 16), s2 = load4(sp + 32), s3 = load4(sp + 48);
         const __m128i ones = _mm_cmpeq_epi8(zero, zero);
         auto soft = [&] {
@@ -339,12 +322,12 @@ void alphaSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t s
 }
 
 void alphaScaledSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t srcStride, int32_t dstStride, uint32_t scale) {
-    // At 256 the scaled alpha is the alpha itself and the rule is the plain alpha blend; above it the
+    // At 256 the scaled alpha is the alpha itself and pixAlphaScaled is pixAlpha; above it the
     // scaled alpha leaves the byte range.
     if (scale == 256) return alphaSse2(src, w, h, dst, srcStride, dstStride);
     if (scale > 256) return pixAlphaScaledPlain(src, w, h, dst, srcStride, dstStride, scale);
     // Below 256 the scaled alpha b = (a scale) >> 8 stays at most 254: never a copy, and the
-    // destination weighs 255 - b, or 256 where a is 0 (the rule leaves those pixels).
+    // destination weighs 255 - b, or 256 where a is 0 (pixAlphaScaled leaves those pixels).
     const __m128i zero = _mm_setzero_si128();
     const __m128i m = _mm_set1_epi16(static_cast<short>(scale));
     const __m128i keepMask = set32(0xFF000000u);
@@ -375,10 +358,10 @@ void alphaScaledSse2(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, keepMask), zero)) == 0xFFFF) return;
         blend(s, dst + intptr_t(y) * dstStride + 4 * x);
     };
-    rows(w, h, [&](int32_t y, int32_t x) {
+    pixRows<8, 4>(w, h, [&](int32_t y, int32_t x) {
         const uint8_t* sp = src + intptr_t(y) * srcStride + 4 * x;
         uint8_t* dp = dst + intptr_t(y) * dstStride + 4 * x;
-        fetchAhead(sp + aheadOf(y, h, srcStride));
+        pixFetchAhead(sp + pixAheadOf(y, h, srcStride));
         const __m128i s0 = load4(sp), s1 = load4(sp + 16);
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_or_si128(s0, s1), keepMask), zero)) == 0xFFFF) return;
         // Bits 3, 7, 11, 15 of a byte mask are the alpha bytes'.

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/surfacebits.h"
+
 inline constexpr int WGL_SURFACES = 103;
 inline constexpr int SURF_BACK = 101;
 inline constexpr int SURF_SCRATCH = 102;
@@ -10,43 +12,14 @@ inline constexpr int32_t CELL_GRID = 1;
 inline constexpr int32_t CELL_TABLE = 2;
 inline constexpr int32_t CELL_NONE = -1;   // a CellId naming no cell
 
-struct Rect {
-    int32_t x, y, w, h;   // y counts downward from the top row
-};
+inline constexpr int WGL_DAMAGE_RECTS = SURFACE_DAMAGE_RECTS;
 
-// The platform's device-independent-bitmap description of a surface (40-byte header layout).
-struct BitmapDescription {
-    uint32_t size;        // 40
-    int32_t width, height;  // height positive: rows stored bottom-up
-    uint16_t planes, bitCount;
-    uint32_t compression, sizeImage;
-    int32_t xPelsPerMeter, yPelsPerMeter;
-    uint32_t clrUsed, clrImportant;
-};
-static_assert(sizeof(BitmapDescription) == 40);
-
-// The parts of a surface that one drawing pass changed, taking its stamp from `before` to `after`:
-// a reader that last saw the surface at `before` need look only at them. count < 0: not known.
-inline constexpr int WGL_DAMAGE_RECTS = 32;
-struct SurfaceDamage {
-    uint32_t before, after;
-    int32_t count;
-    Rect rects[WGL_DAMAGE_RECTS];
-};
-
-struct Surface {
-    int32_t width, height, depth;
-    BitmapDescription description;
-    uint8_t* pixels;      // start of pixel memory = the bottom row
-    uint8_t* row0;        // first byte of the top row
-    int32_t stride;       // bytes from one row to the row below: minus the row length
-    void* bitmap;         // platform bitmap owning the pixel memory
-    void* context;        // platform drawing context with the bitmap selected
+// Size, pixel memory, platform handles, stamp (WGLsurfaceSerial at its last change) and damage (the
+// compositor's record for the back buffer) are what the platform sees; the cells are the engine's.
+struct Surface : SurfaceBits {
     int32_t cellMode, cellWidth, cellHeight, columns;
     const uint8_t* cellTable;   // CELL_TABLE: Rect records in a script image (not owned)
     uint32_t cellTableCount;    // records that lie inside the image; cells beyond fail to resolve
-    uint32_t stamp;             // WGLsurfaceSerial at its last change
-    SurfaceDamage damage;       // recorded by the compositor for the back buffer
 };
 
 // A layout request: a grid (cell width, cell height; 0 = the surface's size) or a table of Rect records.

@@ -80,8 +80,8 @@ consteval HandlerTable handlerTable() {
     put(OP_MoveSprite, SCRopMoveSprite);
     put(OP_DrawSkip, SCRopEvaluateOnly<1>);
     put(OP_RedrawSprite, SCRopRedrawSprite);
-    put(OP_SetWaveVolume, SCRopSetWaveVolume);
-    put(OP_StopMidi, SCRopStopMidi);
+    put(OP_SetWaveVolume, SCRopFillPictureList);
+    put(OP_StopMidi, SCRopTransitionStep);
     put(OP_LoadRandomCGfile, SCRopLoadRandomCGfile);
     return t;
 }

@@ -2,61 +2,64 @@
 #pragma once
 #include <cstdint>
 
-// Operand kinds, in the order they follow the opcode byte:
-//   E  an expression ended by its 0 byte,  L  an unsigned 16-bit label number,  B  one unsigned byte.
+// One row per opcode: its operands, in the order they follow the opcode byte, then its effect.
+// Operand kinds:  E  an expression ended by its 0 byte,  L  an unsigned 16-bit label number looked
+// up in the running thread's slot,  B  one unsigned byte. An instruction goes on with the next one
+// unless its row says it yields; a waiting instruction re-runs whole (operands evaluated again) in
+// each slice it waits. "no behaviour": scripts must not contain it; the thread that meets one stops.
 enum Opcode : uint8_t {
-    OP_Debug = 0x00,            //
-    OP_CreateThread = 0x01,     // E group, E slot, L label
-    OP_KillThread = 0x02,       // E thread reference
-    OP_End = 0x03,              //
-    OP_GameExit = 0x04,         //
-    OP_Reset = 0x05,            //
-    OP_ScriptLoad = 0x06,       // E slot, L file name
-    OP_Wait = 0x07,             // E count
-    OP_Halt = 0x08,             //
-    OP_Jump = 0x09,             // L
-    OP_JumpTable = 0x0A,        // E index, L table
-    OP_GetLabelAdr = 0x0B,      // L
-    OP_Branch = 0x0C,           // B expected, E condition, L
-    OP_Call = 0x0D,             // L
-    OP_JumpFar = 0x0E,          // E slot, L
-    OP_CallFar = 0x0F,          // E slot, L
-    OP_Return = 0x10,           //
-    OP_Loop = 0x11,             // L, E count
-    OP_FlagOnJump = 0x12,       // B expected, E flag number, L
-    OP_FlagOnWait = 0x13,       // B expected, E flag number
-    OP_SetFlag = 0x14,          // E flag number
-    OP_ResetFlag = 0x15,        // E flag number
-    OP_CopyFlag = 0x16,         // E source, E destination
-    OP_KeyOnJump = 0x17,        // B expected, E mask, E selector, L
-    OP_KeyWait = 0x18,          // E mask, E selector
-    OP_KeyWaitTimer = 0x19,     // E, E, E
-    OP_MemberWrite = 0x1A,      // E index, E value
-    OP_ThreadControl = 0x1B,    // E group, E operation
-    OP_GetSelfPointer = 0x1C,   //
-    OP_SetMousePos = 0x1D,      // E, E
-    OP_SetSetMouseClip = 0x1E,  // E, E, E, E
-    OP_MouseClipEnable = 0x1F,  // E
-    OP_SaveOpen = 0x20,         // E
-    OP_SaveFlag = 0x21,         // E, E
-    OP_SaveWork = 0x22,         // E, E
-    OP_SaveClose = 0x23,        //
-    OP_LoadData = 0x24,         // E
-    OP_SaveTime = 0x25,         // E
-    OP_CopyData = 0x26,         // E, E
-    OP_SetAnime = 0x27,         // L
-    OP_Anime = 0x28,            // E cell, E delay
-    OP_LoadPic = 0x29,          // E surface, L file name, E layout kind, L layout
-    OP_CreateSurf = 0x2A,       // E surface, E width, E height, E layout kind, L layout
-    OP_ReleaseSurf = 0x2B,      // E surface
-    OP_SurfFill = 0x2C,         // E surface, E colour 0xRRGGBB
-    OP_SetSurfInfo = 0x2D,      // E surface, E layout kind, L layout
+    OP_Debug = 0x00,            // - | break into an attached debugger; nothing without one
+    OP_CreateThread = 0x01,     // E group, E slot, L label | thread at label of slot, runs a slice at once; result = it
+    OP_KillThread = 0x02,       // E thread | free that thread at once
+    OP_End = 0x03,              // - | flags = THR_KILL only: hidden now, freed next step; yields, pc stays
+    OP_GameExit = 0x04,         // - | yield; nothing else
+    OP_Reset = 0x05,            // - | yield; nothing else
+    OP_ScriptLoad = 0x06,       // E slot, L name | file "script/<name>" into slot; threads keep their pc
+    OP_Wait = 0x07,             // E count | yield in count slices, go on in slice count + 1; 0 never yields
+    OP_Halt = 0x08,             // - | yield with pc on this instruction, for good
+    OP_Jump = 0x09,             // L | pc = label address of L
+    OP_JumpTable = 0x0A,        // E index, L table | jump to the label numbered by 16-bit entry index at L
+    OP_GetLabelAdr = 0x0B,      // L | result = label address of L
+    OP_Branch = 0x0C,           // B expected, E condition, L | jump when (condition != 0) == (expected != 0)
+    OP_Call = 0x0D,             // L | push (address after, slot), jump to L; at depth 8 report, go on
+    OP_JumpFar = 0x0E,          // E slot, L | jump to label L of slot; slot = that slot
+    OP_CallFar = 0x0F,          // E slot, L | Call into label L of slot; slot = that slot
+    OP_Return = 0x10,           // - | pop pc and slot; on an empty stack report, end the main program
+    OP_Loop = 0x11,             // L, E count | ends a body at L: runs it count times (once for 0)
+    OP_FlagOnJump = 0x12,       // B expected, E flag, L | jump to L when flag[flag] == expected
+    OP_FlagOnWait = 0x13,       // B expected, E flag | wait (pc stays, yield) while flag[flag] == expected
+    OP_SetFlag = 0x14,          // E flag | flag[flag] = 1
+    OP_ResetFlag = 0x15,        // E flag | flag[flag] = 0
+    OP_CopyFlag = 0x16,         // E source, E destination | flag[destination] = flag[source]
+    OP_KeyOnJump = 0x17,        // B expected, E mask, E selector, L | jump when (key & mask != 0) == expected
+    OP_KeyWait = 0x18,          // E mask, E selector | wait while key & mask is 0 (keys are 0: for good)
+    OP_KeyWaitTimer = 0x19,     // E, E, E | operands evaluated, nothing else
+    OP_MemberWrite = 0x1A,      // E index, E value | member[index] of the running thread = value
+    OP_ThreadControl = 0x1B,    // E group, E op | 0 kill, 1 pause, 2 resume, 3 hide, 4 show, 5/6 pass 1 on/off
+    OP_GetSelfPointer = 0x1C,   // - | result = the running thread's reference
+    OP_SetMousePos = 0x1D,      // E, E | operands evaluated, nothing else
+    OP_SetSetMouseClip = 0x1E,  // E, E, E, E | operands evaluated, nothing else
+    OP_MouseClipEnable = 0x1F,  // E | operand evaluated, nothing else
+    OP_SaveOpen = 0x20,         // E | operand evaluated, nothing else
+    OP_SaveFlag = 0x21,         // E, E | operands evaluated, nothing else
+    OP_SaveWork = 0x22,         // E, E | operands evaluated, nothing else
+    OP_SaveClose = 0x23,        // - | nothing
+    OP_LoadData = 0x24,         // E | operand evaluated, nothing else
+    OP_SaveTime = 0x25,         // E | operand evaluated, nothing else
+    OP_CopyData = 0x26,         // E, E | operands evaluated, nothing else
+    OP_SetAnime = 0x27,         // L | animePc = label address of L (THR_ANIME untouched)
+    OP_Anime = 0x28,            // E cell, E delay | cell = cell; animeWait = delay; yields
+    OP_LoadPic = 0x29,          // E surface, L name, E kind, L layout | "graph/<name>" into surface, then layout
+    OP_CreateSurf = 0x2A,       // E surface, E w, E h, E kind, L layout | new zeroed surface, then layout
+    OP_ReleaseSurf = 0x2B,      // E surface | release the surface
+    OP_SurfFill = 0x2C,         // E surface, E colour 0xRRGGBB | fill the whole surface with the colour
+    OP_SetSurfInfo = 0x2D,      // E surface, E kind, L layout | kind 1 grid, 2 Rect table, else unchanged
     OP_DupliSurf = 0x2E,        // no behaviour
     OP_SetColorKey = 0x2F,      // no behaviour
-    OP_MoveSprite = 0x30,       // E, E
-    OP_DrawSkip = 0x31,         // E
+    OP_MoveSprite = 0x30,       // E, E | waveSkip, waveStep = random -10..10, not both in -5..5
+    OP_DrawSkip = 0x31,         // E | operand evaluated, nothing else
     OP_SetFilter = 0x32,        // no behaviour
-    OP_RedrawSprite = 0x33,     //
+    OP_RedrawSprite = 0x33,     // - | flags |= SPR_REDRAW: the next change detection marks the sprite
     OP_FadePalette = 0x34,      // no behaviour
     OP_SetCollRect = 0x35,      // no behaviour
     OP_SetCollChara = 0x36,     // no behaviour
@@ -70,14 +73,14 @@ enum Opcode : uint8_t {
     OP_DefTextSpeed = 0x3E,     // no behaviour
     OP_PlayWave = 0x3F,         // no behaviour
     OP_StopWave = 0x40,         // no behaviour
-    OP_SetWaveVolume = 0x41,    // E layout number
+    OP_SetWaveVolume = 0x41,    // E layout | the show's picture list from its layout tables
     OP_LoadWave = 0x42,         // no behaviour
     OP_StrPlayWave = 0x43,      // no behaviour
     OP_StopWaveAll = 0x44,      // no behaviour
     OP_PlayMidi = 0x45,         // no behaviour
-    OP_StopMidi = 0x46,         // (one screen-transition step)
+    OP_StopMidi = 0x46,         // - | one screen-transition step: kind work[4], step work[5]
     OP_SetMidiVolume = 0x47,    // no behaviour
-    OP_LoadRandomCGfile = 0x48, // E surface, E layout kind, L layout
+    OP_LoadRandomCGfile = 0x48, // E surface, E kind, L layout | picture work[3] (alpha if !work[6]), layout
     OP_Unnamed49 = 0x49,        // no behaviour
     OP_COUNT = 0x4A,
 };

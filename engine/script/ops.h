@@ -48,6 +48,6 @@ void SCRopCreateSurf(ScriptThread* t);
 void SCRopReleaseSurf(ScriptThread* t);
 void SCRopSurfFill(ScriptThread* t);
 void SCRopSetSurfInfo(ScriptThread* t);
-void SCRopSetWaveVolume(ScriptThread* t);
-void SCRopStopMidi(ScriptThread* t);
+void SCRopFillPictureList(ScriptThread* t);   // script name SetWaveVolume
+void SCRopTransitionStep(ScriptThread* t);    // script name StopMidi
 void SCRopLoadRandomCGfile(ScriptThread* t);

@@ -69,13 +69,13 @@ void SCRopSetSurfInfo(ScriptThread* t) {
     if (!SCRfault) applyLayout(surface, kind, layout);
 }
 
-void SCRopSetWaveVolume(ScriptThread* t) {
+void SCRopFillPictureList(ScriptThread* t) {
     SCRbeginOp(t);
     int32_t layout = SCRevaluate(t);
-    if (!SCRfault) SHOWsetWaveVolume(layout);
+    if (!SCRfault) SHOWfillPictureList(layout);
 }
 
-void SCRopStopMidi(ScriptThread* t) {
+void SCRopTransitionStep(ScriptThread* t) {
     SCRbeginOp(t);   // the step runs with pc already past the opcode
     WGLtransitionStep();
 }

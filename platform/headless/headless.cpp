@@ -56,7 +56,7 @@ void windowRelease() { windowHeld = false; }
 
 // Copies land in the window picture, clipped to it and to the buffer, as a window's drawing context
 // would clip them.
-int windowCopy(const Surface* back, Rect r, int32_t wx, int32_t wy) {
+int windowCopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy) {
     record("copy", r.x, r.y, r.w, r.h, wx, wy);
     if (config.failCopies) return 0;
     int64_t x0 = std::max<int64_t>({0, r.x, int64_t{r.x} - wx}), y0 = std::max<int64_t>({0, r.y, int64_t{r.y} - wy});
@@ -72,7 +72,7 @@ int windowCopy(const Surface* back, Rect r, int32_t wx, int32_t wy) {
     return 1;
 }
 
-int windowStretch(const Surface* back, int32_t w, int32_t h) {
+int windowStretch(const SurfaceBits* back, int32_t w, int32_t h) {
     record("stretch", 0, 0, w, h);
     if (config.failCopies) return 0;
     if (w <= 0 || h <= 0) return 1;

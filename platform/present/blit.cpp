@@ -16,18 +16,18 @@ void realSpan(int64_t l0, int64_t l1, int64_t logical, int64_t real, int32_t* fi
 
 int32_t toLogical(int64_t x, int64_t logical, int64_t real) { return static_cast<int32_t>(x * logical / real); }
 
-const uint32_t* srcRow(const Surface* s, int32_t y) {
+const uint32_t* srcRow(const SurfaceBits* s, int32_t y) {
     return reinterpret_cast<const uint32_t*>(s->row0 + static_cast<intptr_t>(y) * s->stride);
 }
 uint32_t* dstRow(const BLTtarget& d, int32_t y) {
     return reinterpret_cast<uint32_t*>(d.pixels + static_cast<intptr_t>(y) * d.pitch);
 }
 
-bool usableGeometry(const BLTtarget& d, const Surface* s) {
+bool usableGeometry(const BLTtarget& d, const SurfaceBits* s) {
     return d.width > 0 && d.height > 0 && d.logicalWidth > 0 && d.logicalHeight > 0 && s && s->row0 && s->depth == 32 &&
            s->width > 0 && s->height > 0;
 }
-bool usable(const BLTtarget& d, const Surface* s) { return d.pixels && usableGeometry(d, s); }
+bool usable(const BLTtarget& d, const SurfaceBits* s) { return d.pixels && usableGeometry(d, s); }
 
 // The logical rectangle a copy covers: r clipped to the source, placed at (wx, wy), clipped to the
 // logical window. Returns false when empty; sx0/sy0 is the source pixel at the logical corner lx0/ly0.
@@ -35,7 +35,7 @@ struct CopyPlan {
     int32_t lx0, ly0, lx1, ly1;
     int32_t sx0, sy0;
 };
-bool planCopy(const BLTtarget& d, const Surface* s, Rect r, int32_t wx, int32_t wy, CopyPlan* p) {
+bool planCopy(const BLTtarget& d, const SurfaceBits* s, Rect r, int32_t wx, int32_t wy, CopyPlan* p) {
     int64_t x0 = std::max<int64_t>(r.x, 0), y0 = std::max<int64_t>(r.y, 0);
     int64_t x1 = std::min<int64_t>(static_cast<int64_t>(r.x) + r.w, s->width);
     int64_t y1 = std::min<int64_t>(static_cast<int64_t>(r.y) + r.h, s->height);
@@ -71,7 +71,7 @@ Rect asRect(const Span& s) {
     return Rect{s.x0, s.y0, s.x1 - s.x0, s.y1 - s.y0};
 }
 
-void mapFill(const BLTtarget& d, const Surface* s, const Span& sp, const std::vector<int32_t>& xmap,
+void mapFill(const BLTtarget& d, const SurfaceBits* s, const Span& sp, const std::vector<int32_t>& xmap,
              const std::vector<int32_t>& ymap) {
     BLTmapFill(d, s, asRect(sp), xmap.data(), ymap.data());
 }
@@ -79,7 +79,7 @@ void mapFill(const BLTtarget& d, const Surface* s, const Span& sp, const std::ve
 
 // Fills real rows from column and row maps, copying a row whole when it repeats the one above, and
 // a row's pixels as one block when its columns are consecutive.
-void BLTmapFill(const BLTtarget& d, const Surface* s, Rect real, const int32_t* xmap, const int32_t* ymap) {
+void BLTmapFill(const BLTtarget& d, const SurfaceBits* s, Rect real, const int32_t* xmap, const int32_t* ymap) {
     if (real.w <= 0 || real.h <= 0) return;
     const size_t bytes = static_cast<size_t>(real.w) * 4;
     // Every step must be one column: a map that repeats one column and skips another can still
@@ -141,7 +141,7 @@ void BLTplaceMaps(const BLTtarget& d, int32_t srcWidth, int32_t srcHeight, Rect 
     build(ymap, d.height, srcHeight, dest.y, dest.h);
 }
 
-Rect BLTcopy(const BLTtarget& d, const Surface* s, Rect r, int32_t wx, int32_t wy) {
+Rect BLTcopy(const BLTtarget& d, const SurfaceBits* s, Rect r, int32_t wx, int32_t wy) {
     CopyPlan p;
     if (!usable(d, s) || !planCopy(d, s, r, wx, wy, &p)) return Rect{0, 0, 0, 0};
     if (d.width == d.logicalWidth && d.height == d.logicalHeight) {
@@ -161,7 +161,7 @@ Rect BLTcopy(const BLTtarget& d, const Surface* s, Rect r, int32_t wx, int32_t w
     return asRect(sp);
 }
 
-Rect BLTstretch(const BLTtarget& d, const Surface* s, int32_t w, int32_t h) {
+Rect BLTstretch(const BLTtarget& d, const SurfaceBits* s, int32_t w, int32_t h) {
     if (!usable(d, s) || w <= 0 || h <= 0) return Rect{0, 0, 0, 0};
     Span sp = realRect(d, 0, 0, std::min(w, d.logicalWidth), std::min(h, d.logicalHeight));
     if (sp.x0 >= sp.x1 || sp.y0 >= sp.y1) return Rect{0, 0, 0, 0};
@@ -176,7 +176,7 @@ Rect BLTstretch(const BLTtarget& d, const Surface* s, int32_t w, int32_t h) {
     return asRect(sp);
 }
 
-bool BLTclipCopy(const BLTtarget& d, const Surface* s, Rect r, int32_t wx, int32_t wy, Rect* src, int32_t* lx, int32_t* ly) {
+bool BLTclipCopy(const BLTtarget& d, const SurfaceBits* s, Rect r, int32_t wx, int32_t wy, Rect* src, int32_t* lx, int32_t* ly) {
     CopyPlan p;
     if (!usableGeometry(d, s) || !planCopy(d, s, r, wx, wy, &p)) return false;
     *src = Rect{p.sx0, p.sy0, p.lx1 - p.lx0, p.ly1 - p.ly0};
@@ -185,7 +185,7 @@ bool BLTclipCopy(const BLTtarget& d, const Surface* s, Rect r, int32_t wx, int32
     return true;
 }
 
-Rect BLTcopyReference(const BLTtarget& d, const Surface* s, Rect r, int32_t wx, int32_t wy) {
+Rect BLTcopyReference(const BLTtarget& d, const SurfaceBits* s, Rect r, int32_t wx, int32_t wy) {
     if (!usable(d, s)) return Rect{0, 0, 0, 0};
     int32_t minX = INT32_MAX, minY = INT32_MAX, maxX = -1, maxY = -1;
     for (int32_t y = 0; y < d.height; ++y) {
@@ -204,7 +204,7 @@ Rect BLTcopyReference(const BLTtarget& d, const Surface* s, Rect r, int32_t wx, 
     return Rect{minX, minY, maxX - minX + 1, maxY - minY + 1};
 }
 
-Rect BLTstretchReference(const BLTtarget& d, const Surface* s, int32_t w, int32_t h) {
+Rect BLTstretchReference(const BLTtarget& d, const SurfaceBits* s, int32_t w, int32_t h) {
     if (!usable(d, s) || w <= 0 || h <= 0) return Rect{0, 0, 0, 0};
     int32_t minX = INT32_MAX, minY = INT32_MAX, maxX = -1, maxY = -1;
     for (int32_t y = 0; y < d.height; ++y) {

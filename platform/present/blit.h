@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <vector>
-#include "engine/graphics/surface.h"
+#include "platform/surfacebits.h"
 
 // A window buffer of 4-byte pixels in the back buffer's byte order (B, G, R, unused), top row first.
 struct BLTtarget {
@@ -16,12 +16,12 @@ struct BLTtarget {
 // The real pixel X shows the logical pixel floor(X * logicalWidth / width), and likewise for rows;
 // with equal sizes copies are 1:1. Both return the real rectangle written (w = 0 when none).
 // BLTcopy: back-buffer rectangle r lands at logical (wx, wy), clipped to the buffer and the source.
-Rect BLTcopy(const BLTtarget& dst, const Surface* src, Rect r, int32_t wx, int32_t wy);
+Rect BLTcopy(const BLTtarget& dst, const SurfaceBits* src, Rect r, int32_t wx, int32_t wy);
 // BLTstretch: the whole back buffer stretched over the logical rectangle (0, 0, w, h).
-Rect BLTstretch(const BLTtarget& dst, const Surface* src, int32_t w, int32_t h);
+Rect BLTstretch(const BLTtarget& dst, const SurfaceBits* src, int32_t w, int32_t h);
 // The part of BLTcopy's rectangle that lands in the logical window: the source rectangle `src` and
 // the logical position (lx, ly) of its corner. False when nothing lands. Reads only dst's geometry.
-bool BLTclipCopy(const BLTtarget& dst, const Surface* src, Rect r, int32_t wx, int32_t wy, Rect* srcPart, int32_t* lx,
+bool BLTclipCopy(const BLTtarget& dst, const SurfaceBits* src, Rect r, int32_t wx, int32_t wy, Rect* srcPart, int32_t* lx,
                  int32_t* ly);
 
 // The maps of a whole copy (source pixel + (dx, dy) = logical pixel) or stretch (the source over the
@@ -36,8 +36,8 @@ void BLTstretchMaps(const BLTtarget& dst, int32_t srcWidth, int32_t srcHeight, i
 void BLTplaceMaps(const BLTtarget& dst, int32_t srcWidth, int32_t srcHeight, Rect dest, std::vector<int32_t>* xmap,
                   std::vector<int32_t>* ymap);
 // Real rectangle `real` from maps: pixel (real.x + i, real.y + j) takes source pixel (xmap[i], ymap[j]).
-void BLTmapFill(const BLTtarget& dst, const Surface* src, Rect real, const int32_t* xmap, const int32_t* ymap);
+void BLTmapFill(const BLTtarget& dst, const SurfaceBits* src, Rect real, const int32_t* xmap, const int32_t* ymap);
 
 // Plain per-pixel twins of the two, for tests.
-Rect BLTcopyReference(const BLTtarget& dst, const Surface* src, Rect r, int32_t wx, int32_t wy);
-Rect BLTstretchReference(const BLTtarget& dst, const Surface* src, int32_t w, int32_t h);
+Rect BLTcopyReference(const BLTtarget& dst, const SurfaceBits* src, Rect r, int32_t wx, int32_t wy);
+Rect BLTstretchReference(const BLTtarget& dst, const SurfaceBits* src, int32_t w, int32_t h);

@@ -7,18 +7,18 @@
 #include <cstring>
 
 namespace {
-const uint32_t* srcRow(const Surface* s, int32_t y) {
+const uint32_t* srcRow(const SurfaceBits* s, int32_t y) {
     return reinterpret_cast<const uint32_t*>(s->row0 + static_cast<intptr_t>(y) * s->stride);
 }
 
-bool usable(const BLTtarget& d, const Surface* s) {
+bool usable(const BLTtarget& d, const SurfaceBits* s) {
     return d.pixels && d.width > 0 && d.height > 0 && d.logicalWidth > 0 && d.logicalHeight > 0 && s && s->row0 &&
            s->depth == 32 && s->width > 0 && s->height > 0;
 }
 
 // Lays the state out for `src` and this mapping; a different mapping forgets what was shown and
 // builds its maps.
-void prepare(PDstate* st, const BLTtarget& d, const Surface* src, int64_t kind, int64_t a, int64_t b) {
+void prepare(PDstate* st, const BLTtarget& d, const SurfaceBits* src, int64_t kind, int64_t a, int64_t b) {
     const int64_t key[9] = {kind, a, b, reinterpret_cast<intptr_t>(d.pixels), d.pitch,
                             (int64_t{d.width} << 32) | static_cast<uint32_t>(d.height),
                             (int64_t{d.logicalWidth} << 32) | static_cast<uint32_t>(d.logicalHeight), src->width, src->height};
@@ -56,7 +56,7 @@ void shownRange(const std::vector<int32_t>& map, int32_t* lo, int32_t* hi) {
     *hi = first < end ? end[-1] + 1 : 0;
 }
 
-int render(PDstate* st, const BLTtarget& d, const Surface* src, Rect part, std::vector<Rect>* out) {
+int render(PDstate* st, const BLTtarget& d, const SurfaceBits* src, Rect part, std::vector<Rect>* out) {
     const int32_t x0 = st->xfirst[static_cast<size_t>(part.x)], x1 = st->xfirst[static_cast<size_t>(part.x + part.w)];
     const int32_t y0 = st->yfirst[static_cast<size_t>(part.y)], y1 = st->yfirst[static_cast<size_t>(part.y + part.h)];
     if (x0 >= x1 || y0 >= y1) return 0;
@@ -89,7 +89,7 @@ inline bool same(const uint32_t* a, const uint32_t* b, int32_t n) {
 // chunks that differ from what was shown (or were never shown); the shown copy takes them over. A span
 // that continues one of the row above, with the same columns, grows that rectangle; the others are
 // rendered when they end.
-int changedParts(PDstate* st, const BLTtarget& d, const Surface* src, Rect s, std::vector<Rect>* out) {
+int changedParts(PDstate* st, const BLTtarget& d, const SurfaceBits* src, Rect s, std::vector<Rect>* out) {
     if (s.w <= 0 || s.h <= 0) return 0;
     // A stamp names one state of the source's pixels (0: unknown). A chunk seen equal at the current
     // stamp is equal still; one seen equal at the stamp the last drawing pass started from is equal
@@ -157,7 +157,7 @@ int changedParts(PDstate* st, const BLTtarget& d, const Surface* src, Rect s, st
     return added;
 }
 // Renders the source rectangle s whole, without comparing: nothing is known afterwards.
-int wholePart(PDstate* st, const BLTtarget& d, const Surface* src, Rect s, std::vector<Rect>* out) {
+int wholePart(PDstate* st, const BLTtarget& d, const SurfaceBits* src, Rect s, std::vector<Rect>* out) {
     PDforget(st);
     return s.w > 0 && s.h > 0 ? render(st, d, src, s, out) : 0;
 }
@@ -168,7 +168,7 @@ void PDforget(PDstate* st) {
     std::fill(st->verified.begin(), st->verified.end(), 0);
 }
 
-int PDcopy(PDstate* st, const BLTtarget& d, const Surface* src, Rect r, int32_t wx, int32_t wy, std::vector<Rect>* out,
+int PDcopy(PDstate* st, const BLTtarget& d, const SurfaceBits* src, Rect r, int32_t wx, int32_t wy, std::vector<Rect>* out,
            bool byChange) {
     if (!usable(d, src)) return 0;
     const int64_t dx = int64_t{wx} - r.x, dy = int64_t{wy} - r.y;
@@ -184,7 +184,7 @@ int PDcopy(PDstate* st, const BLTtarget& d, const Surface* src, Rect r, int32_t 
     return byChange ? changedParts(st, d, src, s, out) : wholePart(st, d, src, s, out);
 }
 
-int PDstretch(PDstate* st, const BLTtarget& d, const Surface* src, int32_t w, int32_t h, std::vector<Rect>* out, bool byChange) {
+int PDstretch(PDstate* st, const BLTtarget& d, const SurfaceBits* src, int32_t w, int32_t h, std::vector<Rect>* out, bool byChange) {
     if (!usable(d, src) || w <= 0 || h <= 0) return 0;
     prepare(st, d, src, 2, w, h);
     int32_t sx0, sx1, sy0, sy1;
@@ -194,7 +194,7 @@ int PDstretch(PDstate* st, const BLTtarget& d, const Surface* src, int32_t w, in
     return byChange ? changedParts(st, d, src, s, out) : wholePart(st, d, src, s, out);
 }
 
-int PDplace(PDstate* st, const BLTtarget& d, const Surface* src, Rect dest, std::vector<Rect>* out, bool byChange) {
+int PDplace(PDstate* st, const BLTtarget& d, const SurfaceBits* src, Rect dest, std::vector<Rect>* out, bool byChange) {
     if (!usable(d, src) || dest.w <= 0 || dest.h <= 0) return 0;
     st->place = dest;
     prepare(st, d, src, 3, (int64_t{dest.x} << 32) | static_cast<uint32_t>(dest.y), (int64_t{dest.w} << 32) | static_cast<uint32_t>(dest.h));

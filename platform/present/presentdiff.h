@@ -30,11 +30,11 @@ void PDforget(PDstate* st);
 // leaves it, and `out` receives the image rectangles written (putting them on the screen is enough to
 // show the result). By change, only pixels whose source differs from what was shown are rendered;
 // otherwise everything is, as one rectangle. Return how many rectangles were added.
-int PDcopy(PDstate* st, const BLTtarget& image, const Surface* src, Rect r, int32_t wx, int32_t wy, std::vector<Rect>* out,
+int PDcopy(PDstate* st, const BLTtarget& image, const SurfaceBits* src, Rect r, int32_t wx, int32_t wy, std::vector<Rect>* out,
            bool byChange = true);
-int PDstretch(PDstate* st, const BLTtarget& image, const Surface* src, int32_t w, int32_t h, std::vector<Rect>* out,
+int PDstretch(PDstate* st, const BLTtarget& image, const SurfaceBits* src, int32_t w, int32_t h, std::vector<Rect>* out,
               bool byChange = true);
 // The whole source scaled onto the real rectangle `dest` (it may reach past the image: the image
 // shows its part), nearest pixel: real pixel X inside it shows source column
 // floor((X - dest.x) * source width / dest.w), and likewise for rows; logical and real size equal.
-int PDplace(PDstate* st, const BLTtarget& image, const Surface* src, Rect dest, std::vector<Rect>* out, bool byChange = true);
+int PDplace(PDstate* st, const BLTtarget& image, const SurfaceBits* src, Rect dest, std::vector<Rect>* out, bool byChange = true);

@@ -21,8 +21,9 @@ Rect unite(const Rect& a, const Rect& b) {
     return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
-VWview placed(const Rect& area, PresentScaling scaling, int32_t lw, int32_t lh) {
-    Rect d = WGLscaleRect(scaling, area.w, area.h, lw, lh);
+VWview placed(const Rect& area, PresentScaling scaling, VWplaceFn place, int32_t lw, int32_t lh) {
+    // Without a rule the picture is stretched over the area (the enlarged display's placement).
+    Rect d = place ? place(scaling, area.w, area.h, lw, lh) : Rect{0, 0, area.w, area.h};
     d.x += area.x;
     d.y += area.y;
     return VWview{area, d};
@@ -34,7 +35,7 @@ uint32_t* row(const BLTtarget& t, int32_t y) { return reinterpret_cast<uint32_t*
 }  // namespace
 
 std::vector<VWview> VWlayout(int32_t width, int32_t height, const std::vector<VWmonitor>& monitors, PresentMonitors choice,
-                             PresentScaling scaling, int32_t logicalWidth, int32_t logicalHeight) {
+                             PresentScaling scaling, VWplaceFn place, int32_t logicalWidth, int32_t logicalHeight) {
     std::vector<VWview> views;
     if (width <= 0 || height <= 0) return views;
     const Rect window{0, 0, width, height};
@@ -46,18 +47,18 @@ std::vector<VWview> VWlayout(int32_t width, int32_t height, const std::vector<VW
     if (on.empty()) on.push_back(VWmonitor{window, true});
     switch (choice) {
     case MONITORS_EACH:
-        for (const VWmonitor& m : on) views.push_back(placed(m.r, scaling, logicalWidth, logicalHeight));
+        for (const VWmonitor& m : on) views.push_back(placed(m.r, scaling, place, logicalWidth, logicalHeight));
         break;
     case MONITORS_PRIMARY: {
         auto p = std::find_if(on.begin(), on.end(), [](const VWmonitor& m) { return m.primary; });
-        views.push_back(placed(p == on.end() ? on.front().r : p->r, scaling, logicalWidth, logicalHeight));
+        views.push_back(placed(p == on.end() ? on.front().r : p->r, scaling, place, logicalWidth, logicalHeight));
         break;
     }
     case MONITORS_SPAN:
     default: {
         Rect box{0, 0, 0, 0};
         for (const VWmonitor& m : on) box = unite(box, m.r);
-        views.push_back(placed(box, scaling, logicalWidth, logicalHeight));
+        views.push_back(placed(box, scaling, place, logicalWidth, logicalHeight));
         break;
     }
     }
@@ -77,7 +78,7 @@ void VWsetViews(VWstate* st, const std::vector<VWview>& views) {
     st->shown.assign(views.size(), PDstate{});
 }
 
-int VWrender(VWstate* st, const BLTtarget& image, const Surface* back, std::vector<Rect>* out, bool byChange) {
+int VWrender(VWstate* st, const BLTtarget& image, const SurfaceBits* back, std::vector<Rect>* out, bool byChange) {
     int added = 0;
     for (size_t i = 0; i < st->views.size(); ++i) {
         const Rect a = intersect(st->views[i].area, Rect{0, 0, image.width, image.height});
@@ -97,7 +98,7 @@ int VWrender(VWstate* st, const BLTtarget& image, const Surface* back, std::vect
     return added;
 }
 
-void VWrenderReference(const std::vector<VWview>& views, const BLTtarget& image, const Surface* back) {
+void VWrenderReference(const std::vector<VWview>& views, const BLTtarget& image, const SurfaceBits* back) {
     for (const VWview& v : views) {
         const Rect a = intersect(v.area, Rect{0, 0, image.width, image.height});
         for (int32_t y = a.y; y < a.y + a.h; ++y) {

@@ -32,7 +32,7 @@ struct RPState {
     PresentFilter filter = FILTER_SHARP;
     std::vector<uint32_t> shadow;      // the back buffer as last uploaded, top row first
     int32_t srcWidth = 0, srcHeight = 0;
-    const Surface* back = nullptr;
+    const SurfaceBits* back = nullptr;
     bool due = false, whole = false;
     std::string name;
     bool verify = false;
@@ -99,7 +99,7 @@ bool textureFor(Output& o) {
 // Compares the back buffer with what was uploaded; runs of changed rows go to every window's texture.
 bool upload() {
     RPState& s = rp();
-    const Surface* b = s.back;
+    const SurfaceBits* b = s.back;
     if (!b || !b->row0 || b->depth != 32 || b->width <= 0 || b->height <= 0) return false;
     if (b->width != s.srcWidth || b->height != s.srcHeight) {
         s.srcWidth = b->width, s.srcHeight = b->height;
@@ -345,7 +345,7 @@ void RPexposed() {
     for (Output& o : rp().outs) o.repaint = true;
 }
 
-void RPpresent(const Surface* back, bool whole) {
+void RPpresent(const SurfaceBits* back, bool whole) {
     rp().back = back;
     rp().due = true;
     rp().whole |= whole;

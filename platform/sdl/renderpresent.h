@@ -38,7 +38,7 @@ void RPsetViews(const std::vector<VWview>& views, PresentFilter filter);
 void RPsizeChanged();
 void RPexposed();
 // The back buffer may have changed: it is compared and uploaded at the flush.
-void RPpresent(const Surface* back, bool whole);
+void RPpresent(const SurfaceBits* back, bool whole);
 void RPforgetBack();
 // Uploads what changed, renders every window's views and presents; nothing when nothing changed.
 // Returns true when something was presented.

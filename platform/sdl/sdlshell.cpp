@@ -17,24 +17,20 @@
 #include <thread>
 #include <vector>
 
-#include "engine/graphics/compositor.h"
-#include "host/hoststate.h"
-#include "host/lifecycle.h"
 #include "platform/shell/closerules.h"
 #include "platform/posix/frameclock.h"
+#include "platform/shell.h"
 #include "platform/sdl/sdlvideo.h"
 #include "platform/x11/x11windows.h"
 #include "platform/timer.h"
 #include "platform/video.h"
-
-// The close rules read the lifecycle's mouse-movement message.
-static_assert(SHELL_MSG_MOUSEMOVE == HOST_MSG_MOUSEMOVE);
 
 namespace {
 constexpr const char* kSaverTitle = "Screen Saver";
 constexpr const char* kWindowClass = "yukiwari";
 
 struct ShellState {
+    ShellClient client{};
     SDL_Window* window = nullptr;
     std::vector<SDL_Window*> more;   // the saver's other windows (one per output under Wayland)
     uint64_t foreignXid = 0;
@@ -87,12 +83,12 @@ void postQuit(int32_t code) {
 
 intptr_t send(uint32_t message, uintptr_t wparam, intptr_t lparam) {
     if (!sh().created || sh().closed) return 0;
-    return saverWindowProc(sh().window, message, wparam, lparam);
+    return sh().client.windowProc(sh().window, message, wparam, lparam);
 }
 
 intptr_t defaultProc(void*, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     int32_t sx = 0, sy = 0;
-    if (message == HOST_MSG_MOUSEMOVE) {
+    if (message == SHELL_MSG_MOUSEMOVE) {
         int wx = 0, wy = 0;
         {
             std::lock_guard<std::mutex> g(SDLvideoLock());
@@ -120,13 +116,14 @@ void printStats() {
     double presentMs = presents ? static_cast<double>(SDLvideoPresentNs()) / 1e6 / presents : 0.0;
     uint32_t compared = 0, differed = 0;
     SDLvideoVerifyCounts(&compared, &differed);
+    const uint32_t drawn = sh().client.drawnFrames();
+    char figures[160] = "";
+    sh().client.reportFigures(figures, sizeof figures);
     std::fprintf(stderr,
                  "yukiwari-stats: seconds=%.2f callbacks=%u drawn=%u presents=%u fps=%.1f present-ms=%.3f verified=%u "
-                 "differed=%u recomposed=%u partial=%u repeats=%u\n",
-                 seconds, CLKcallbackCount(), frameClock.drawnFrames.load(), presents,
-                 seconds > 0 ? frameClock.drawnFrames.load() / seconds : 0.0, presentMs, compared, differed,
-                 WGLcomposeMemoStats.composed, WGLcomposeMemoStats.partial,
-                 WGLcomposeMemoStats.repeats);
+                 "differed=%u%s\n",
+                 seconds, CLKcallbackCount(), drawn, presents, seconds > 0 ? drawn / seconds : 0.0, presentMs, compared,
+                 differed, figures);
 }
 
 // Destroys the window the way a close request does: the shell's quit request, the destruction
@@ -137,7 +134,7 @@ void closeWindow() {
         printStats();
         postQuit(0);
         CLKhold();
-        if (s.created) saverWindowProc(s.window, HOST_MSG_DESTROY, 0, 0);
+        if (s.created) s.client.windowProc(s.window, SHELL_MSG_DESTROY, 0, 0);
         s.closed = true;
         CLKrelease();
         SDLvideoDetach();
@@ -180,7 +177,7 @@ void afterTick() {
     // From the tenth callback on the mouse counts: tests wait for this line before they move it.
     // The environment is looked at once: a walk through it on every tick is not free.
     static bool told = false;
-    if (!told && frameClock.tickCount >= 10) {
+    if (!told && sh().client.ticks() >= 10) {
         told = true;
         if (std::getenv("YUKIWARI_STATS")) std::fputs("yukiwari-stats: mouse-ready\n", stderr);
     }
@@ -233,7 +230,7 @@ void dispatch(const SDL_Event& e) {
         send(SHELL_MSG_MOUSEWHEEL, 0, 0);
         break;
     case SDL_MOUSEMOTION:
-        send(HOST_MSG_MOUSEMOVE, 0, CLOSEpackPoint(e.motion.x, e.motion.y));
+        send(SHELL_MSG_MOUSEMOVE, 0, CLOSEpackPoint(e.motion.x, e.motion.y));
         break;
     case SDL_SYSWMEVENT:
         if (s.foreignXid && X11isDestroyed(e, s.foreignXid)) s.closeRequested = true;
@@ -277,7 +274,8 @@ int messageLoop() {
     return s.quitCode;
 }
 
-bool startVideo(bool foreign) {
+bool startVideo(const ShellClient& client, bool foreign) {
+    sh().client = client;
     installSignals();
     sh().mainThread = std::this_thread::get_id();
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");   // else the window surface goes through software GL
@@ -293,7 +291,7 @@ bool startVideo(bool foreign) {
     X11installErrorHandler();
     platformVideo = &SDLvideo;
     platformTimer = &CLKtimer;
-    shellDefaultProc = defaultProc;
+    client.setDefaultProc(defaultProc);
     SDLvideoSetShellHooks(SDLshellHooks{windowClose, postQuit});
     CLKsetBeforeCallback(SDLvideoBeforeTick);
     CLKsetAfterCallback(afterTick);
@@ -304,14 +302,14 @@ int runWindow() {
     ShellState& s = sh();
     s.startMs = platformTimer->nowMs();
     s.created = true;   // the creation message may already close the window (fatalExit)
-    saverWindowProc(s.window, HOST_MSG_CREATE, 0, 0);
+    s.client.windowProc(s.window, SHELL_MSG_CREATE, 0, 0);
     return messageLoop();
 }
 }  // namespace
 
-int SDLrunSaver() {
+int SDLrunSaver(const ShellClient& client) {
     if (X11raiseOther(kSaverTitle, kWindowClass, nullptr)) return 0;
-    if (!startVideo(false)) return 1;
+    if (!startVideo(client, false)) return 1;
     ShellState& s = sh();
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::strcmp(driver, "wayland") == 0) {
@@ -349,7 +347,7 @@ int SDLrunSaver() {
     return runWindow();
 }
 
-int SDLrunForeign(uint64_t xid) {
+int SDLrunForeign(const ShellClient& client, uint64_t xid) {
     if (xid == 0 && X11rootWindow() == 0) {
         std::fprintf(stderr, "yukiwari: cannot open the display\n");
         return 1;
@@ -358,7 +356,7 @@ int SDLrunForeign(uint64_t xid) {
         std::fprintf(stderr, "yukiwari: no window 0x%llx\n", static_cast<unsigned long long>(xid));
         return -1;
     }
-    if (!startVideo(true)) return 1;
+    if (!startVideo(client, true)) return 1;
     ShellState& s = sh();
     s.window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(xid)));
     if (!s.window) {

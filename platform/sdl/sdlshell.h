@@ -3,8 +3,10 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/shell.h"
+
 // Saver mode: a borderless window over the whole screen. Returns the exit status.
-int SDLrunSaver();
+int SDLrunSaver(const ShellClient& client);
 // Preview or hack: draws into the existing X11 window xid, which it never closes itself.
 // Returns -1 when xid names no window.
-int SDLrunForeign(uint64_t xid);
+int SDLrunForeign(const ShellClient& client, uint64_t xid);

@@ -10,8 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/hoststate.h"
-#include "host/settings.h"
 #include "platform/debug.h"
 #include "platform/headless/bitmap.h"
 #include "platform/posix/frameclock.h"
@@ -40,12 +38,12 @@ struct VideoState {
     int64_t timerStartNs = 0;
     uint32_t presents = 0;
     uint64_t presentNs = 0;             // processor time spent putting pictures on the screen
-    int32_t overrideFullScreen = -1, overrideEnlarged = -1;
     SDLshellHooks hooks{};
     // The presentation choices, and full screen asked for but not switched to (the picture is then
     // scaled over the monitors by the choices).
     PresentChoice choice{};
-    SDLchoiceOverrides overrides{};
+    bool enlarged = false;
+    VWplaceFn place = nullptr;
     bool switchRefused = false;
     std::vector<VWview> views;
     bool viewsOn = false;
@@ -67,7 +65,7 @@ int displayIndex() {
 int32_t bitsOf(Uint32 format) { return static_cast<int32_t>(SDL_BYTESPERPIXEL(format)) * 8; }
 
 // Surface memory: shared with the X server where the window may show the surface 1:1.
-int bitmapCreate(Surface* s, int32_t rowLength) {
+int bitmapCreate(SurfaceBits* s, int32_t rowLength) {
     if (rowLength <= 0 || s->height <= 0) return 0;
     size_t bytes = static_cast<size_t>(rowLength) * static_cast<size_t>(s->height);
     if (bytes / static_cast<size_t>(s->height) != static_cast<size_t>(rowLength)) return 0;
@@ -82,7 +80,7 @@ int bitmapCreate(Surface* s, int32_t rowLength) {
     return 1;
 }
 
-void bitmapDestroy(Surface* s) {
+void bitmapDestroy(SurfaceBits* s) {
     bool shared;
     {
         std::lock_guard<std::mutex> g(vs().lock);
@@ -229,11 +227,11 @@ void relayout() {
         PresentScaling scaling = c.scaling;
         PresentMonitors monitors = c.monitors;
         if (v.fullScreenMode && !v.switchRefused) scaling = SCALE_STRETCH, monitors = MONITORS_SPAN;   // the window is the mode
-        else if (!v.fullScreenMode && settings.enlarged != 1) scaling = SCALE_CENTRE;
+        else if (!v.fullScreenMode && !v.enlarged) scaling = SCALE_CENTRE;
         int32_t w = 0, h = 0;
         std::vector<VWmonitor> m = RPmonitors(&w, &h);
         if (v.extra.empty()) m = MONwindowMonitors(v.window);
-        v.views = VWlayout(w, h, m, monitors, scaling);
+        v.views = VWlayout(w, h, m, monitors, scaling, v.place);
         RPsetViews(v.views, c.filter);
         return;
     }
@@ -241,7 +239,7 @@ void relayout() {
         const PresentChoice& c = v.choice;
         PresentScaling scaling = c.scaling;
         if (v.fullScreenMode) v.viewsOn = v.switchRefused;
-        else if (settings.enlarged == 1) v.viewsOn = c.monitors != MONITORS_SPAN || c.scaling != SCALE_STRETCH;
+        else if (v.enlarged) v.viewsOn = c.monitors != MONITORS_SPAN || c.scaling != SCALE_STRETCH;
         else {
             v.viewsOn = c.monitors != MONITORS_SPAN;   // windowed: a centred 1:1 copy on each monitor
             scaling = SCALE_CENTRE;
@@ -249,14 +247,14 @@ void relayout() {
         if (v.viewsOn) {
             int w = 0, h = 0;
             SDL_GetWindowSize(v.window, &w, &h);
-            v.views = VWlayout(w, h, MONwindowMonitors(v.window), c.monitors, scaling);
+            v.views = VWlayout(w, h, MONwindowMonitors(v.window), c.monitors, scaling, v.place);
             v.viewsOn = !v.views.empty();
         }
     }
     if (v.x11) XPsetViews(v.viewsOn ? &v.views : nullptr);
 }
 
-int windowCopy(const Surface* back, Rect r, int32_t wx, int32_t wy) {
+int windowCopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy) {
     VideoState& v = vs();
     std::lock_guard<std::mutex> g(v.lock);
     if (!v.window || !v.held) return 0;
@@ -274,7 +272,7 @@ int windowCopy(const Surface* back, Rect r, int32_t wx, int32_t wy) {
 }
 
 // Stretches follow the window: the size measured at start maps onto the window's size now.
-int windowStretch(const Surface* back, int32_t width, int32_t height) {
+int windowStretch(const SurfaceBits* back, int32_t width, int32_t height) {
     VideoState& v = vs();
     std::lock_guard<std::mutex> g(v.lock);
     if (!v.window || !v.held) return 0;
@@ -309,12 +307,8 @@ void windowShow() {
     } else SPsizeChanged();
 }
 
-// The start measures the window right after it has read the settings: the place where settings
-// given on the command line replace the file's.
 void windowMeasure(int32_t* width, int32_t* height) {
     VideoState& v = vs();
-    if (v.overrideFullScreen >= 0) settings.fullScreen = v.overrideFullScreen;
-    if (v.overrideEnlarged >= 0) settings.enlarged = v.overrideEnlarged;
     std::lock_guard<std::mutex> g(v.lock);
     int w = 0, h = 0;
     if (v.window) SDL_GetWindowSize(v.window, &w, &h);
@@ -437,25 +431,13 @@ void SDLvideoBeforeTick() {
     if (vs().x11) XPbeforeWrite();
 }
 
-void SDLvideoSetOverrides(int32_t fullScreen, int32_t enlarged) {
-    vs().overrideFullScreen = fullScreen;
-    vs().overrideEnlarged = enlarged;
-}
-
-void SDLvideoSetChoice(const PresentChoice& choice) {
+void SDLvideoSetPresentation(const PresentChoice& choice, bool enlarged, VWplaceFn place) {
     VideoState& v = vs();
     std::lock_guard<std::mutex> g(v.lock);
     v.choice = choice;
-    const SDLchoiceOverrides& o = v.overrides;
-    if (o.scaling >= 0) v.choice.scaling = static_cast<PresentScaling>(o.scaling);
-    if (o.filter >= 0) v.choice.filter = static_cast<PresentFilter>(o.filter);
-    if (o.monitors >= 0) v.choice.monitors = static_cast<PresentMonitors>(o.monitors);
-    if (o.modeSwitch >= 0) v.choice.modeSwitch = o.modeSwitch;
-}
-
-void SDLvideoSetChoiceOverrides(const SDLchoiceOverrides& o) {
-    vs().overrides = o;
-    SDLvideoSetChoice(PresentChoice{});
+    v.enlarged = enlarged;
+    v.place = place;
+    relayout();
 }
 
 void SDLvideoSetShellHooks(const SDLshellHooks& hooks) { vs().hooks = hooks; }

@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <mutex>
 #include <vector>
-#include "engine/graphics/scaling.h"
+#include "platform/present/views.h"
+#include "platform/presentchoice.h"
 #include "platform/video.h"
 
 struct SDL_Window;
@@ -29,16 +30,10 @@ void SDLvideoBeforeTick();
 // SDL's own connection (events it read wait in SDL's queue).
 bool SDLvideoFlush();
 
-// Full screen and enlarged display given on the command line, -1 to keep the settings file's.
-void SDLvideoSetOverrides(int32_t fullScreen, int32_t enlarged);
-
-// The presentation choices: the settings' (SDLvideoSetChoice), with those given on the command line
-// (-1 keeps the settings' choice) in their place.
-struct SDLchoiceOverrides {
-    int32_t scaling = -1, filter = -1, monitors = -1, modeSwitch = -1;
-};
-void SDLvideoSetChoice(const PresentChoice& choice);
-void SDLvideoSetChoiceOverrides(const SDLchoiceOverrides& overrides);
+// What the program tells the presentation once the settings are read (the saver's start, right after
+// the settings file, before the window is measured): the choices, whether the enlarged display is on,
+// and the rectangle each scaling gives the picture.
+void SDLvideoSetPresentation(const PresentChoice& choice, bool enlarged, VWplaceFn place);
 
 // The shell's side of windowClose and postQuit (set by the shell).
 struct SDLshellHooks {

@@ -112,14 +112,14 @@ void SPexposed() {
     if (ss().window && ss().surface) SDL_UpdateWindowSurface(ss().window);
 }
 
-int SPcopy(const Surface* back, Rect r, int32_t wx, int32_t wy, int32_t logicalWidth, int32_t logicalHeight) {
+int SPcopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy, int32_t logicalWidth, int32_t logicalHeight) {
     BLTtarget t;
     if (!target(&t, logicalWidth, logicalHeight)) return 0;
     written(BLTcopy(t, back, r, wx, wy));
     return 1;
 }
 
-int SPstretch(const Surface* back, int32_t width, int32_t height, int32_t logicalWidth, int32_t logicalHeight) {
+int SPstretch(const SurfaceBits* back, int32_t width, int32_t height, int32_t logicalWidth, int32_t logicalHeight) {
     BLTtarget t;
     if (!target(&t, logicalWidth, logicalHeight)) return 0;
     written(BLTstretch(t, back, width, height));

@@ -2,7 +2,7 @@
 // cannot draw (other visuals, no shared memory, other video drivers).
 #pragma once
 #include <cstdint>
-#include "engine/graphics/surface.h"
+#include "platform/surfacebits.h"
 
 struct SDL_Window;
 
@@ -11,8 +11,8 @@ void SPattach(SDL_Window* window);   // nullptr detaches
 void SPsizeChanged();                // re-fetches the window surface
 void SPexposed();                    // puts the whole window surface again
 // BLTcopy and BLTstretch into the window surface; outside clock callbacks they reach the screen at once.
-int SPcopy(const Surface* back, Rect r, int32_t wx, int32_t wy, int32_t logicalWidth, int32_t logicalHeight);
-int SPstretch(const Surface* back, int32_t width, int32_t height, int32_t logicalWidth, int32_t logicalHeight);
+int SPcopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy, int32_t logicalWidth, int32_t logicalHeight);
+int SPstretch(const SurfaceBits* back, int32_t width, int32_t height, int32_t logicalWidth, int32_t logicalHeight);
 // Puts the rectangles written since the last flush on the screen.
 void SPflush();
 void SPdropPending();

@@ -1,16 +1,9 @@
 // closerules.h - the saver shell's close rules: which window messages end the saver, and the mouse
-// reference point of the 4-pixel rule. The message numbers are the Windows ones the lifecycle uses.
+// reference point of the 4-pixel rule.
 #pragma once
 #include <cstdint>
 
-inline constexpr uint32_t SHELL_MSG_ACTIVATEAPP = 0x001C;   // wparam 0: activation lost
-inline constexpr uint32_t SHELL_MSG_KEYDOWN = 0x0100;
-inline constexpr uint32_t SHELL_MSG_SYSKEYDOWN = 0x0104;
-inline constexpr uint32_t SHELL_MSG_MOUSEMOVE = 0x0200;   // lparam: CLOSEpackPoint
-inline constexpr uint32_t SHELL_MSG_LBUTTONDOWN = 0x0201;
-inline constexpr uint32_t SHELL_MSG_RBUTTONDOWN = 0x0204;
-inline constexpr uint32_t SHELL_MSG_MBUTTONDOWN = 0x0207;
-inline constexpr uint32_t SHELL_MSG_MOUSEWHEEL = 0x020A;
+#include "platform/shell.h"
 
 struct CloseRules {
     bool saver;            // a preview or a hack never closes itself

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "host/hoststate.h"
 #include "platform/files.h"
 
 namespace {
@@ -18,6 +17,7 @@ using Key = std::pair<std::string, int32_t>;
 std::map<Key, std::vector<uint8_t>>& added() { static std::map<Key, std::vector<uint8_t>> m; return m; }
 std::map<Key, std::vector<uint8_t>>& fromDir() { static std::map<Key, std::vector<uint8_t>> m; return m; }
 std::string& overrideDir() { static std::string d; return d; }
+HMODULE resourceModule = nullptr;
 
 bool readWhole(const std::string& path, std::vector<uint8_t>& out) {
     PlatformFile f = PLTfileOpenRead(path.c_str());
@@ -56,7 +56,7 @@ int PLTfindResource(const char* type, int32_t id, const uint8_t** data, uint32_t
     }
     // Numeric ids only: 0 and anything past 16 bits name no resource.
     if (id <= 0 || id > 0xFFFF) return 0;
-    HMODULE module = host.instance ? static_cast<HMODULE>(host.instance) : GetModuleHandleA(nullptr);
+    HMODULE module = resourceModule ? resourceModule : GetModuleHandleA(nullptr);
     HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), type);
     if (!found) return 0;
     HGLOBAL loaded = LoadResource(module, found);
@@ -66,6 +66,8 @@ int PLTfindResource(const char* type, int32_t id, const uint8_t** data, uint32_t
     *size = SizeofResource(module, found);
     return 1;
 }
+
+void W32setResourceModule(void* module) { resourceModule = static_cast<HMODULE>(module); }
 
 void PLTresourceOverrideDir(const char* dir) {
     overrideDir() = dir ? dir : "";

@@ -7,10 +7,10 @@
 
 #include <cstdlib>
 
-#include "host/lifecycle.h"
 #include "platform/win32/win32.h"
 
 namespace {
+ShellClient shellClient{};
 bool saverMode = false;   // false: preview, which never closes itself
 POINT reference{};         // cursor position the mouse-travel rule measures from
 HIMC savedInputContext = nullptr;
@@ -57,7 +57,7 @@ LRESULT CALLBACK saverProcedure(HWND window, UINT message, WPARAM wparam, LPARAM
     default:
         break;
     }
-    return saverWindowProc(window, message, wparam, lparam);
+    return shellClient.windowProc(window, message, wparam, lparam);
 }
 
 intptr_t defaultProcedure(void* handle, uint32_t message, uintptr_t wparam, intptr_t lparam) {
@@ -129,6 +129,10 @@ int messageLoop() {
 }
 }  // namespace
 
+void W32setShellClient(const ShellClient& client) { shellClient = client; }
+
+void* W32saverWindow() { return shellClient.saverWindow ? shellClient.saverWindow() : nullptr; }
+
 int W32runSaver(void* instanceHandle) {
     HINSTANCE instance = static_cast<HINSTANCE>(instanceHandle);
     if (HWND existing = FindWindowA(W32_SAVER_CLASS, W32_SAVER_TITLE)) {
@@ -136,7 +140,7 @@ int W32runSaver(void* instanceHandle) {
         return 0;
     }
     saverMode = true;
-    shellDefaultProc = defaultProcedure;
+    shellClient.setDefaultProc(defaultProcedure);
     autoPlayMessage = RegisterWindowMessageA("QueryCancelAutoPlay");
     if (!registerSaverClass(instance)) return -1;
     GetCursorPos(&reference);
@@ -154,7 +158,7 @@ int W32runPreview(void* instanceHandle, void* parentHandle) {
     HINSTANCE instance = static_cast<HINSTANCE>(instanceHandle);
     HWND parent = static_cast<HWND>(parentHandle);
     saverMode = false;
-    shellDefaultProc = defaultProcedure;
+    shellClient.setDefaultProc(defaultProcedure);
     if (!registerSaverClass(instance)) return -1;
     GetCursorPos(&reference);
     RECT area{};

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cstring>
 
-#include "host/hoststate.h"
 
 namespace {
 HDC windowContext = nullptr;
@@ -18,14 +17,14 @@ std::atomic<bool> prompting{false};
 HWND shellWindow = nullptr;
 // The prompt and the close request go to the lifecycle's window, which is empty before its start
 // has recorded it; everything else to the window the shell made.
-HWND saverWindow() { return static_cast<HWND>(host.saverWindow); }
+HWND saverWindow() { return static_cast<HWND>(W32saverWindow()); }
 
 // GDI's row length for a DIB, which equals the surface's own row rule for every depth it knows.
 int32_t dibRowLength(int32_t width, int32_t depth) {
     return static_cast<int32_t>(((static_cast<int64_t>(width) * depth + 31) / 32) * 4);
 }
 
-int bitmapCreate(Surface* s, int32_t rowLength) {
+int bitmapCreate(SurfaceBits* s, int32_t rowLength) {
     if (s->width < 1 || s->height < 1) return 0;
     if (s->depth != 4 && s->depth != 8 && s->depth != 16 && s->depth != 24 && s->depth != 32) return 0;
     if (dibRowLength(s->width, s->depth) != rowLength) return 0;
@@ -60,7 +59,7 @@ int bitmapCreate(Surface* s, int32_t rowLength) {
 }
 
 // The context goes first: the bitmap is then selected nowhere and can be freed with its memory.
-void bitmapDestroy(Surface* s) {
+void bitmapDestroy(SurfaceBits* s) {
     GdiFlush();
     if (s->context) DeleteDC(static_cast<HDC>(s->context));
     if (s->bitmap) DeleteObject(static_cast<HBITMAP>(s->bitmap));
@@ -69,7 +68,7 @@ void bitmapDestroy(Surface* s) {
     s->pixels = nullptr;
 }
 
-void fillRect(Surface* s, Rect r, uint32_t pixel) {
+void fillRect(SurfaceBits* s, Rect r, uint32_t pixel) {
     if (!s->context || r.w <= 0 || r.h <= 0) return;
     HBRUSH brush = CreateSolidBrush(RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF));
     if (!brush) return;
@@ -79,7 +78,7 @@ void fillRect(Surface* s, Rect r, uint32_t pixel) {
     GdiFlush();   // the kernels read the pixel memory directly right after
 }
 
-int blockCopy(Surface* dst, int32_t dx, int32_t dy, const Surface* src, Rect r) {
+int blockCopy(SurfaceBits* dst, int32_t dx, int32_t dy, const SurfaceBits* src, Rect r) {
     if (!dst->context || !src->context) return 0;
     BOOL ok = BitBlt(static_cast<HDC>(dst->context), dx, dy, r.w, r.h, static_cast<HDC>(src->context), r.x, r.y, SRCCOPY);
     GdiFlush();
@@ -164,12 +163,12 @@ void windowRelease() {
     contextWindow = nullptr;
 }
 
-int windowCopy(const Surface* back, Rect r, int32_t wx, int32_t wy) {
+int windowCopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy) {
     if (!windowContext || !back->context) return 0;
     return BitBlt(windowContext, wx, wy, r.w, r.h, static_cast<HDC>(back->context), r.x, r.y, SRCCOPY) ? 1 : 0;
 }
 
-int windowStretch(const Surface* back, int32_t width, int32_t height) {
+int windowStretch(const SurfaceBits* back, int32_t width, int32_t height) {
     if (!windowContext || !back->context) return 0;
     return StretchBlt(windowContext, 0, 0, width, height, static_cast<HDC>(back->context), 0, 0, back->width,
                       back->height, SRCCOPY)

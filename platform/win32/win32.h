@@ -2,15 +2,20 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/shell.h"
 #include "platform/timer.h"
 #include "platform/video.h"
 
 const PlatformVideo* W32video();   // GDI drawing, display modes, the saver window's operations
 const PlatformTimer* W32timer();   // multimedia one-shot timer, run on the window thread
 
-// The screen-saver shell: the whole run of the program for one command line (the text after the
-// program name). `instance` is the module handle given to the program's entry. Returns the exit status.
-int W32shellMain(void* instance, const char* commandLine);
+// The program's side of the saver window (the lifecycle), set before any window is made.
+void W32setShellClient(const ShellClient& client);
+// The window the program draws into, null outside a run (before the client is set, too).
+void* W32saverWindow();
+
+// The module whose resources the resource facility reads (null: the program's own).
+void W32setResourceModule(void* module);
 
 // Set while the "Cannot open file" prompt is up: the saver's close rules wait until it is answered,
 // so that the frame that asked is not torn down under it.
@@ -19,6 +24,3 @@ bool W32promptShowing();
 // The window the shell is creating or running (saver or preview), known from its first message on:
 // the lifecycle raises, measures and draws into it before it records it as its own.
 void W32setShellWindow(void* window);
-
-// The configuration dialog: dialog 2003, modal, owned by `parent` (may be null). Returns its result.
-intptr_t W32runConfigDialog(void* instance, void* parent);

@@ -48,7 +48,7 @@ struct XPState {
     bool viewsWhole = false;              // a whole-buffer presentation since the last rendering
     std::vector<Rect> rects;
     Form form = Form::none;
-    const Surface* back = nullptr;        // the last surface put straight, and where it lay
+    const SurfaceBits* back = nullptr;        // the last surface put straight, and where it lay
     int32_t backDx = 0, backDy = 0;
     bool repaint = false;
     uint8_t shmOpcode = 0;
@@ -238,7 +238,7 @@ bool imageTarget(BLTtarget* t, int32_t logicalWidth, int32_t logicalHeight) {
 // Comparing the source with what was shown reads all of it twice: worth it where the window has more
 // pixels than the source (enlarged, full screen without a mode change), not for a small preview,
 // which is cheaper to render whole.
-bool byChange(const Surface* back) { return int64_t{xp().width} * xp().height > int64_t{back->width} * back->height; }
+bool byChange(const SurfaceBits* back) { return int64_t{xp().width} * xp().height > int64_t{back->width} * back->height; }
 
 void putImageRect(const Rect& r) {
     if (r.w > 0 && r.h > 0) putShared(xp().imageSeg, xp().width, xp().height, r.x, r.y, r.w, r.h, r.x, r.y);
@@ -246,14 +246,14 @@ void putImageRect(const Rect& r) {
 
 // Rows of a surface straight from its memory. The memory holds the bottom row first, so to the
 // server it is an image of the surface upside down, and each row is a put of its own.
-void putRows(Segment* s, const Surface* back, Rect src, int32_t dx, int32_t dy) {
+void putRows(Segment* s, const SurfaceBits* back, Rect src, int32_t dx, int32_t dy) {
     for (int32_t y = 0; y < src.h; ++y)
         putShared(s, back->width, back->height, src.x, back->height - 1 - (src.y + y), src.w, 1, dx, dy + y);
 }
 
 // A surface the server can read rows of: its own shared memory, rows of exactly 4 bytes a pixel,
 // and sizes the put requests can carry.
-Segment* directSegment(const Surface* back) {
+Segment* directSegment(const SurfaceBits* back) {
     Segment* s = segmentOf(back->pixels);
     if (!s || back->stride != -back->width * 4 || back->width > 0x7FFF || back->height > 0x7FFF) return nullptr;
     return attach(s) ? s : nullptr;
@@ -460,7 +460,7 @@ void XPclose() {
     x.outCount = 0;
 }
 
-void* XPallocPixels(const Surface& s, size_t bytes, int32_t minWidth, int32_t minHeight) {
+void* XPallocPixels(const SurfaceBits& s, size_t bytes, int32_t minWidth, int32_t minHeight) {
     if (!xp().c || s.depth != 32 || s.width < minWidth || s.height < minHeight || bytes == 0) return nullptr;
     Segment* seg = newSegment(bytes);
     if (!seg) return nullptr;
@@ -497,7 +497,7 @@ void XPbeforeWrite() {
     if (xp().c) waitSync();
 }
 
-int XPcopy(const Surface* back, Rect r, int32_t wx, int32_t wy, int32_t logicalWidth, int32_t logicalHeight) {
+int XPcopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy, int32_t logicalWidth, int32_t logicalHeight) {
     XPState& x = xp();
     if (!x.c || !back) return 0;
     if (x.viewsOn) {
@@ -532,7 +532,7 @@ int XPcopy(const Surface* back, Rect r, int32_t wx, int32_t wy, int32_t logicalW
     return 1;
 }
 
-int XPstretch(const Surface* back, int32_t width, int32_t height, int32_t logicalWidth, int32_t logicalHeight) {
+int XPstretch(const SurfaceBits* back, int32_t width, int32_t height, int32_t logicalWidth, int32_t logicalHeight) {
     XPState& x = xp();
     if (!x.c || !back) return 0;
     if (x.viewsOn) {

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-#include "engine/graphics/surface.h"
 #include "platform/present/views.h"
+#include "platform/surfacebits.h"
 
 struct SDL_Window;
 
@@ -20,7 +20,7 @@ void XPclose();
 
 // Pixel memory for a surface: shared memory while the presentation is open and the surface is one
 // the window may show 1:1 (32 bits, at least minWidth x minHeight); nullptr otherwise. Zeroed.
-void* XPallocPixels(const Surface& s, size_t bytes, int32_t minWidth, int32_t minHeight);
+void* XPallocPixels(const SurfaceBits& s, size_t bytes, int32_t minWidth, int32_t minHeight);
 // Frees memory XPallocPixels gave (also after XPclose); false for memory that is not its own.
 bool XPfreePixels(void* pixels);
 
@@ -32,8 +32,8 @@ void XPexposed();
 void XPforgetBack();
 
 // BLTcopy and BLTstretch onto the window, the logical size as given. Return 0 when nothing could be drawn.
-int XPcopy(const Surface* back, Rect r, int32_t wx, int32_t wy, int32_t logicalWidth, int32_t logicalHeight);
-int XPstretch(const Surface* back, int32_t width, int32_t height, int32_t logicalWidth, int32_t logicalHeight);
+int XPcopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy, int32_t logicalWidth, int32_t logicalHeight);
+int XPstretch(const SurfaceBits* back, int32_t width, int32_t height, int32_t logicalWidth, int32_t logicalHeight);
 // Views (nullptr: none): while set, copies and stretches only say the back buffer may have changed,
 // and the flush renders it into every view of the window image by change.
 void XPsetViews(const std::vector<VWview>* views);

@@ -1,7 +1,7 @@
 // winmain.cpp - the process entry of yukiwari.scr: hands the command line to the screen-saver shell.
 #include <windows.h>
 
-#include "platform/win32/win32.h"
+#include "programs/win32/shell.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     return W32shellMain(instance, commandLine);

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/graphics/scaling.h"
 #include "platform/sdl/renderpresent.h"
 #include "test_back.h"
 
@@ -39,7 +40,7 @@ TEST(RenderPresent, ChangedRowsOnlyAndNoPresentWithoutChange) {
     const std::vector<VWmonitor> m = RPmonitors(&w, &h);
     ASSERT_EQ(w, 1280);
     ASSERT_EQ(h, 960);
-    const std::vector<VWview> views = VWlayout(w, h, m, MONITORS_SPAN, SCALE_INTEGER);
+    const std::vector<VWview> views = VWlayout(w, h, m, MONITORS_SPAN, SCALE_INTEGER, WGLscaleRect);
     RPsetViews(views, FILTER_SHARP);
     Back back(640, 480, 5);
     uint64_t rows = 0;

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/graphics/scaling.h"
 #include "platform/present/views.h"
 #include "test_back.h"
 
@@ -50,7 +51,7 @@ TEST(Views, MonitorChoicesSplitTheWindow) {
          {{Rect{0, 0, 3000, 1920}, Rect{0, 0, 3000, 1920}}}},
     };
     for (const Case& c : cases) {
-        const std::vector<VWview> got = VWlayout(c.w, c.h, c.monitors, c.choice, c.scaling);
+        const std::vector<VWview> got = VWlayout(c.w, c.h, c.monitors, c.choice, c.scaling, WGLscaleRect);
         ASSERT_EQ(got.size(), c.want.size()) << c.what;
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_TRUE(same(got[i].area, c.want[i].area)) << c.what << " view " << i << " area " << got[i].area.x << ","
@@ -59,7 +60,7 @@ TEST(Views, MonitorChoicesSplitTheWindow) {
                                                             << got[i].dest.y << " " << got[i].dest.w << "x" << got[i].dest.h;
         }
     }
-    EXPECT_TRUE(VWlayout(0, 768, kPair, MONITORS_EACH, SCALE_FIT).empty());
+    EXPECT_TRUE(VWlayout(0, 768, kPair, MONITORS_EACH, SCALE_FIT, WGLscaleRect).empty());
 }
 
 // The stretch view over the whole window is the enlarged display: the same pixels as BLTstretch.
@@ -70,7 +71,7 @@ TEST(Views, WholeWindowStretchIsTheEnlargedDisplay) {
         BLTtarget ta{reinterpret_cast<uint8_t*>(a.data()), w * 4, w, h, w, h}, tb = ta;
         tb.pixels = reinterpret_cast<uint8_t*>(b.data());
         VWstate st;
-        VWsetViews(&st, VWlayout(w, h, {}, MONITORS_SPAN, SCALE_STRETCH));
+        VWsetViews(&st, VWlayout(w, h, {}, MONITORS_SPAN, SCALE_STRETCH, WGLscaleRect));
         std::vector<Rect> out;
         VWrender(&st, ta, &back.s, &out);
         BLTstretch(tb, &back.s, w, h);
@@ -97,7 +98,7 @@ TEST(Views, ByChangeMatchesThePlainRendering) {
     std::mt19937 rng(3);
     for (const Case& c : cases) {
         Back back(640, 480, 11);
-        const std::vector<VWview> views = VWlayout(c.w, c.h, c.monitors, c.choice, c.scaling);
+        const std::vector<VWview> views = VWlayout(c.w, c.h, c.monitors, c.choice, c.scaling, WGLscaleRect);
         std::vector<uint32_t> image(static_cast<size_t>(c.w) * c.h, 0), screen(image.size(), 0), want(image.size(), 0);
         BLTtarget ti{reinterpret_cast<uint8_t*>(image.data()), c.w * 4, c.w, c.h, c.w, c.h}, tw = ti;
         tw.pixels = reinterpret_cast<uint8_t*>(want.data());

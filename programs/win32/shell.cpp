@@ -1,6 +1,6 @@
 // shell.cpp - the screen-saver shell's entry: installs the facilities, reads the command line and
 // runs the dialog, the saver or the preview.
-#include "platform/win32/win32.h"
+#include "programs/win32/shell.h"
 
 #include <windows.h>
 
@@ -10,7 +10,9 @@
 #include "host/hoststate.h"
 #include "host/lifecycle.h"
 #include "host/shell.h"
+#include "host/shellclient.h"
 #include "platform/win32/saverwindow.h"
+#include "platform/win32/win32.h"
 
 namespace {
 // The table's "none" and "C" differ only in the dialog's owner: none has no owner at all.
@@ -62,6 +64,8 @@ int W32shellMain(void* instanceHandle, const char* commandLine) {
     platformTimer = W32timer();
     shellInstance = instance;   // the lifecycle and the dialog copy it into host.instance
     host.instance = instance;
+    W32setResourceModule(instance);
+    W32setShellClient(hostShellClient());
 
     ShellCommand command = shellParseCommandLine(text);
     int status = -1;

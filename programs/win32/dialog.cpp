@@ -1,5 +1,5 @@
 // dialog.cpp - the configuration dialog: dialog 2003 with its procedure, and the dialog-class hook.
-#include "platform/win32/win32.h"
+#include "programs/win32/shell.h"
 
 #include <windows.h>
 
