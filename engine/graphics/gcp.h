@@ -87,3 +87,21 @@ std::vector<uint8_t> GCPpack(const uint8_t* block, uint32_t length, int forceFla
 // with one zero byte to an even length so that the word code can take it.
 std::vector<uint8_t> GCPmakePictureBlock(const uint32_t* argbTopDown, int w, int h, int depth,
                                          const uint8_t* alphaTopDown, int* depthUsed = nullptr);
+
+// What a picture block (or a BMP file, whose rows are laid out alike) holds, checked against its size.
+struct PictureDescription {
+    int32_t depth, width, height;
+    int32_t rowLength;          // bytes per stored row
+    const uint8_t* rows;        // the first stored row, which is the bottom picture row
+    const uint8_t* alpha;       // the alpha plane (top row first), or nullptr
+    uint8_t palette[1024];      // 256 entries B, G, R, unused; zero past what the source holds
+};
+// With depth, width and height already in `out`: copies the palette found at `paletteAt` and places
+// the rows at `rowsAt`. True only when the depth is 8 or 24 and every stored row (rows are padded to
+// whole 32-bit words) lies inside the `size` bytes of the source; alpha is left out.
+bool GCPdescribeRows(const uint8_t* base, size_t size, uint64_t paletteAt, uint64_t rowsAt, PictureDescription& out);
+// A decoded picture block; with `withAlpha`, the alpha plane must lie inside the block as well.
+bool GCPdescribeBlock(const uint8_t* block, size_t size, bool withAlpha, PictureDescription& out);
+// The described picture as 0x00RRGGBB words, top row first (width * height of them): the reverse of
+// GCPmakePictureBlock for tools. The loaders convert straight into surfaces instead.
+void GCPpictureToRgb(const PictureDescription& picture, uint32_t* rgbTopDown);

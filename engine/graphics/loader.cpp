@@ -44,7 +44,7 @@ int loadResource(int32_t index, int32_t id, bool withAlpha) {
     fileFree(buffer);
 
     PictureDescription picture;
-    if (!block.data || !WGLdescribeBlock(block.data, block.length, withAlpha, picture)) {
+    if (!block.data || !GCPdescribeBlock(block.data, block.length, withAlpha, picture)) {
         GCPfree(block);
         PLTdebugOutput("WGLloadRes : Bad picture\n");
         return 0;
@@ -103,7 +103,7 @@ int WGLload(int32_t index, const char* path) {
     }
     if (sameLetters(extension, "CPS")) {
         GcpBlock block = fileReadPacked(path);
-        if (!block.data || !WGLdescribeBlock(block.data, block.length, false, picture)) {
+        if (!block.data || !GCPdescribeBlock(block.data, block.length, false, picture)) {
             GCPfree(block);
             PLTdebugOutput("WGLload : Bad picture\n");
             return 0;

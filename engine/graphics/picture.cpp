@@ -1,4 +1,4 @@
-// picture.cpp - reading picture descriptions from BMP files and picture blocks, and converting them.
+// picture.cpp - describing BMP files, and converting described pictures into 32-bit surfaces.
 #include "engine/graphics/picture.h"
 
 #include <algorithm>
@@ -11,27 +11,9 @@
 
 namespace {
 constexpr size_t BMP_HEADERS = 54;   // 14-byte file header + 40-byte information header
-constexpr size_t PALETTE_BYTES = 1024;
 
 uint32_t u16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
 uint32_t u32(const uint8_t* p) { return u16(p) | u16(p + 2) << 16; }
-
-// The palette is copied so that any index reads inside: a file may hold fewer than 256 entries.
-void copyPalette(const uint8_t* base, size_t size, size_t at, PictureDescription& out) {
-    std::memset(out.palette, 0, sizeof out.palette);
-    if (at < size) std::memcpy(out.palette, base + at, std::min(PALETTE_BYTES, size - at));
-}
-
-bool describeRows(const uint8_t* base, size_t size, uint64_t rowsAt, PictureDescription& out) {
-    if (out.depth != 8 && out.depth != 24) return false;
-    if (out.width < 1 || out.height < 1) return false;
-    out.rowLength = WGLrowLength(out.width, out.depth);
-    if (out.rowLength == 0 || rowsAt > size) return false;
-    if (uint64_t(out.rowLength) * uint64_t(out.height) > size - rowsAt) return false;
-    out.rows = base + rowsAt;
-    out.alpha = nullptr;
-    return true;
-}
 }  // namespace
 
 bool WGLdescribeBmp(const uint8_t* file, size_t size, PictureDescription& out) {
@@ -39,26 +21,7 @@ bool WGLdescribeBmp(const uint8_t* file, size_t size, PictureDescription& out) {
     out.depth = int32_t(u16(file + 28));
     out.width = int32_t(u32(file + 18));
     out.height = int32_t(u32(file + 22));   // negative (top-down) files are refused below
-    copyPalette(file, size, BMP_HEADERS, out);
-    return describeRows(file, size, u32(file + 10), out);
-}
-
-bool WGLdescribeBlock(const uint8_t* block, size_t size, bool withAlpha, PictureDescription& out) {
-    if (!block || size < GCP_PIC_HEIGHT + 2) return false;
-    out.depth = int32_t(u16(block + GCP_PIC_DEPTH));
-    out.width = int32_t(u16(block + GCP_PIC_WIDTH));
-    out.height = int32_t(u16(block + GCP_PIC_HEIGHT));
-    copyPalette(block, size, u16(block + GCP_PIC_PALETTE), out);
-    if (!describeRows(block, size, u16(block + GCP_PIC_PIXELS), out)) return false;
-    if (withAlpha) {
-        // The plane follows header, palette and rows whatever the offset fields say.
-        const uint64_t at = GCP_PICTURE_HEADER_SIZE + (out.depth == 8 ? PALETTE_BYTES : 0) +
-                            uint64_t(out.height) * uint64_t(out.rowLength);
-        const uint64_t bytes = uint64_t(out.width) * uint64_t(out.height);
-        if (at > size || bytes > size - at) return false;
-        out.alpha = block + at;
-    }
-    return true;
+    return GCPdescribeRows(file, size, BMP_HEADERS, u32(file + 10), out);
 }
 
 int WGLconvertPicture(int32_t index, const PictureDescription& pic) {

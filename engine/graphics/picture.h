@@ -1,20 +1,12 @@
-// picture.h - the picture description every loader takes from its source, checked against its size.
+// picture.h - BMP files described, and described pictures converted into 32-bit surfaces.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include "engine/graphics/gcp.h"
 
-struct PictureDescription {
-    int32_t depth, width, height;
-    int32_t rowLength;          // bytes per stored row
-    const uint8_t* rows;        // the first stored row, which is the bottom picture row
-    const uint8_t* alpha;       // the alpha plane (top row first), or nullptr
-    uint8_t palette[1024];      // 256 entries B, G, R, unused; zero past what the source holds
-};
-
-// Each fills `out` and returns true only when every stored row (and the alpha plane, when asked
-// for) lies inside the `size` bytes of the source and the depth is 8 or 24.
+// Fills `out` and returns true only when every stored row lies inside the `size` bytes of the file
+// and the depth is 8 or 24 (picture blocks: GCPdescribeBlock).
 bool WGLdescribeBmp(const uint8_t* file, size_t size, PictureDescription& out);
-bool WGLdescribeBlock(const uint8_t* block, size_t size, bool withAlpha, PictureDescription& out);
 
 // Converts a described picture into a 32-bit surface in slot index (0 to 101); on failure prints
 // "WGLload : Surface create error\n" and leaves the slot as it was.

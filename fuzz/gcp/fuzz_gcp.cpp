@@ -29,7 +29,7 @@ void unpackAndConvert(std::vector<uint8_t> container) {
     GcpBlock block = GCPunpack(container.data(), length);
     if (block.data) {
         PictureDescription picture;
-        if (WGLdescribeBlock(block.data, block.length, true, picture) && WGLconvertPicture(0, picture))
+        if (GCPdescribeBlock(block.data, block.length, true, picture) && WGLconvertPicture(0, picture))
             WGLapplyAlphaPlane(0, picture);
     }
     GCPfree(block);

@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "engine/graphics/gcp.h"
-#include "engine/graphics/loader.h"
-#include "engine/graphics/picture.h"
 #include "png_io.h"
 
 namespace {
@@ -94,8 +92,8 @@ int unpack(const std::string& in, const std::string& out) {
     GcpBlock block = GCPunpack(bytes.data(), length);
     PictureDescription picture;
     // The alpha plane is optional: take it when the block holds one.
-    const bool alpha = block.data && WGLdescribeBlock(block.data, block.length, true, picture);
-    if (!block.data || (!alpha && !WGLdescribeBlock(block.data, block.length, false, picture))) {
+    const bool alpha = block.data && GCPdescribeBlock(block.data, block.length, true, picture);
+    if (!block.data || (!alpha && !GCPdescribeBlock(block.data, block.length, false, picture))) {
         GCPfree(block);
         std::fprintf(stderr, "yukiwari-pack: %s: not a CPS picture of depth 8 or 24\n", in.c_str());
         return 1;
@@ -105,14 +103,7 @@ int unpack(const std::string& in, const std::string& out) {
     png.height = picture.height;
     png.hasAlpha = alpha;
     png.pixels.assign(size_t(png.width) * size_t(png.height), 0);
-    auto* target = reinterpret_cast<uint8_t*>(png.pixels.data());
-    const int32_t r = picture.rowLength, step = 4 * picture.width;
-    // Stored rows are bottom-up: start from the last one.
-    const uint8_t* top = picture.rows + intptr_t(picture.height - 1) * r;
-    if (picture.depth == 8)
-        WGLconvert8(top, picture.palette, picture.width, picture.height, target, -r, step);
-    else
-        WGLconvert24(top, picture.width, picture.height, target, -r, step);
+    GCPpictureToRgb(picture, png.pixels.data());
     if (alpha)
         for (size_t k = 0; k < png.pixels.size(); ++k) png.pixels[k] |= uint32_t(picture.alpha[k]) << 24;
     else

@@ -31,7 +31,7 @@ std::string hex(uint32_t v) {
 const PlatformVideo* video;
 
 struct TestSurface {
-    Surface s{};
+    SurfaceBits s{};
     TestSurface(int32_t w, int32_t h, int32_t depth) {
         s.width = w;
         s.height = h;
