@@ -254,6 +254,18 @@ void relayout() {
     if (v.x11) XPsetViews(v.viewsOn ? &v.views : nullptr);
 }
 
+// SDL's renderer for every window of the saver; v.rp says whether that worked.
+void openRenderer() {
+    VideoState& v = vs();
+    std::vector<RPwindow> all{{v.window, 0, 0}};
+    for (SDL_Window* w : v.extra) all.push_back(RPwindow{w, 0, 0});
+    for (RPwindow& w : all) SDL_GetWindowPosition(w.window, &w.x, &w.y);
+    v.rp = RPopen(all);
+    if (!v.rp) std::fprintf(stderr, "yukiwari: no renderer for the window: %s\n", SDL_GetError());
+    if (v.rp && v.stats) std::fprintf(stderr, "yukiwari-stats: renderer=%s\n", RPrendererName());
+    RPsetVerify(std::getenv("YUKIWARI_VERIFY") != nullptr);
+}
+
 int windowCopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy) {
     VideoState& v = vs();
     std::lock_guard<std::mutex> g(v.lock);
@@ -365,15 +377,7 @@ void SDLvideoAttach(SDL_Window* window, bool foreign) {
     // Under Wayland SDL gives a window surface only through GL: the renderer is the way to the screen.
     const bool wayland = driver && std::strcmp(driver, "wayland") == 0;
     v.rp = false;
-    if (v.forceRenderer || wayland) {
-        std::vector<RPwindow> all{{window, 0, 0}};
-        for (SDL_Window* w : v.extra) all.push_back(RPwindow{w, 0, 0});
-        for (RPwindow& w : all) SDL_GetWindowPosition(w.window, &w.x, &w.y);
-        v.rp = RPopen(all);
-        if (!v.rp) std::fprintf(stderr, "yukiwari: no renderer for the window: %s\n", SDL_GetError());
-        if (v.rp && std::getenv("YUKIWARI_STATS")) std::fprintf(stderr, "yukiwari-stats: renderer=%s\n", RPrendererName());
-        RPsetVerify(std::getenv("YUKIWARI_VERIFY") != nullptr);
-    }
+    if (v.forceRenderer || wayland) openRenderer();
     v.x11 = !v.rp && !(present && std::strcmp(present, "sdl") == 0) && XPopen(window);
     if (v.x11) XPsetVerify(std::getenv("YUKIWARI_VERIFY") != nullptr);
     SPattach(v.x11 || v.rp ? nullptr : window);
@@ -437,6 +441,22 @@ void SDLvideoSetPresentation(const PresentChoice& choice, bool enlarged, VWplace
     v.choice = choice;
     v.enlarged = enlarged;
     v.place = place;
+    // Choices beyond the exact forms go to the GPU where there is a real one: Mesa's software GL would
+    // cost more than the software path (the forms of the default choices always keep that path).
+    const PresentChoice d{};
+    const bool exactForms = choice.scaling == d.scaling && choice.filter == d.filter && choice.monitors == d.monitors &&
+                            choice.modeSwitch == d.modeSwitch;
+    const char* present = std::getenv("YUKIWARI_PRESENT");
+    if (!v.rp && v.window && !v.foreign && !exactForms && !present && RPhardwareGL()) {
+        if (v.x11) XPclose();
+        v.x11 = false;
+        SPattach(nullptr);
+        openRenderer();
+        if (!v.rp) {
+            v.x11 = XPopen(v.window);   // no renderer after all: the software path as before
+            SPattach(v.x11 ? nullptr : v.window);
+        }
+    }
     relayout();
 }
 

@@ -46,6 +46,8 @@ check "... (the last one)" black 240x1080+3600+0
 shot monitors-each-fit
 stop
 check "each: the screen shows the plain rendering of the views" verified 1
+# Mesa's software GL calls itself accelerated; only a hardware GL takes the choices to the renderer.
+check "... drawn by the software path, not on software GL" bash -c '! grep -q "renderer=" "$1"' _ "$TMP/err.last"
 
 run primary --monitors primary --scaling fit
 check "primary: the primary (left) shows the picture" picture 1440x1080+240+0
