@@ -133,5 +133,24 @@ if command -v swayidle >/dev/null; then
 else
     echo "skip swayidle is not installed"
 fi
+# HiDPI: an output at scale 2 gets the picture in its real pixels (not drawn at half size and then
+# enlarged by the compositor): 1:1 centred, it covers 640 of the output's 1920 pixels.
+if command -v convert >/dev/null; then
+    swaymsg output HEADLESS-1 scale 2 >/dev/null
+    start --settings "$run/full.ini" --monitors each --scaling centre /s
+    ready
+    sleep 1
+    grim -o HEADLESS-1 "$run/hidpi.png"
+    at() { convert "$run/hidpi.png" -format "%[fx:int(255*(p{$1,$2}.r+p{$1,$2}.g+p{$1,$2}.b))]" info:; }
+    check "scale 2: the picture's left edge at real pixel 640 (dark before it)" test "$(at 600 540)" -lt 10
+    check "... and the picture after it" test "$(at 700 540)" -gt 60
+    check "... its right edge at real pixel 1280" test "$(at 1300 540)" -lt 10
+    kill -TERM "$pid"
+    finished 5
+    check "... what the renderer drew is the plain rendering" verified
+    swaymsg output HEADLESS-1 scale 1 >/dev/null
+else
+    echo "skip imagemagick (convert) is not installed: no HiDPI check"
+fi
 echo "$checks checks, $failures failed"
 [ "$failures" -eq 0 ]
