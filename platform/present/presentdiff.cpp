@@ -244,16 +244,15 @@ int blackBars(const BLTtarget& d, Rect dest, std::vector<Rect>* out) {
     }
     return added;
 }
-}  // namespace
 
-int PDscale(PDstate* st, const BLTtarget& d, const SurfaceBits* src, Rect dest, PresentFilter filter, std::vector<Rect>* out,
-            bool byChange, const Rect* part) {
+int scaled(PDstate* st, const BLTtarget& d, const SurfaceBits* src, Rect dest, PresentFilter filter, std::vector<Rect>* out,
+           bool byChange, const Rect* part, bool bars) {
     if (!usable(d, src) || dest.w <= 0 || dest.h <= 0) return 0;
     prepare(st, d, src, 3, 0, 0, dest, filter);
     int added = 0;
     if (st->bars) {
         st->bars = false;
-        added += blackBars(d, dest, out);
+        if (bars) added += blackBars(d, dest, out);
     }
     int32_t sx0, sx1, sy0, sy1;
     shownRange(st->xmap, &sx0, &sx1);
@@ -270,4 +269,15 @@ int PDscale(PDstate* st, const BLTtarget& d, const SurfaceBits* src, Rect dest, 
     }
     const Rect s{sx0, sy0, sx1 - sx0, sy1 - sy0};
     return added + (byChange ? changedParts(st, d, src, s, out) : wholePart(st, d, src, s, out));
+}
+}  // namespace
+
+int PDscale(PDstate* st, const BLTtarget& d, const SurfaceBits* src, Rect dest, PresentFilter filter, std::vector<Rect>* out,
+            bool byChange, const Rect* part) {
+    return scaled(st, d, src, dest, filter, out, byChange, part, true);
+}
+
+int PDplace(PDstate* st, const BLTtarget& d, const SurfaceBits* src, Rect dest, std::vector<Rect>* out, bool byChange,
+            PresentFilter filter) {
+    return scaled(st, d, src, dest, filter, out, byChange, nullptr, false);
 }

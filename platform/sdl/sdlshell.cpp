@@ -8,11 +8,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/shell/closerules.h"
 #include "platform/posix/frameclock.h"
@@ -29,9 +32,11 @@ constexpr const char* kWindowClass = "yukiwari";
 struct ShellState {
     ShellClient client{};
     SDL_Window* window = nullptr;
+    std::vector<SDL_Window*> more;   // the saver's other windows (one per output under Wayland)
     uint64_t foreignXid = 0;
     CloseRules rules{};
     bool created = false, closed = false, closeRequested = false;
+    bool focusCheck = false;   // a window of several lost the focus: does another one have it now?
     bool quitPosted = false;
     int32_t quitCode = 0;
     int wake[2] = {-1, -1};
@@ -135,7 +140,9 @@ void closeWindow() {
         SDLvideoDetach();
         std::lock_guard<std::mutex> g(SDLvideoLock());
         if (s.window) SDL_DestroyWindow(s.window);
+        for (SDL_Window* w : s.more) SDL_DestroyWindow(w);
         s.window = nullptr;
+        s.more.clear();
     }
     std::unique_lock<std::mutex> g(s.m);
     if (s.remoteClose && !s.remoteDone) {
@@ -205,7 +212,9 @@ void dispatch(const SDL_Event& e) {
             SDLvideoExposed();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            send(SHELL_MSG_ACTIVATEAPP, 0, 0);
+            // With a window per monitor the focus may only move to another of them.
+            if (s.more.empty()) send(SHELL_MSG_ACTIVATEAPP, 0, 0);
+            else s.focusCheck = true;
             break;
         default:
             break;
@@ -246,6 +255,11 @@ int messageLoop() {
         }
         SDL_Event e;
         while (!s.closeRequested && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) dispatch(e);
+        if (s.focusCheck && !s.closeRequested) {
+            s.focusCheck = false;
+            SDL_Window* f = SDL_GetKeyboardFocus();
+            if (f != s.window && std::find(s.more.begin(), s.more.end(), f) == s.more.end()) send(SHELL_MSG_ACTIVATEAPP, 0, 0);
+        }
         if (s.closeRequested) closeWindow();
         if (s.quitPosted) break;
         pollfd fds[2] = {{s.wake[0], POLLIN, 0}, {xfd, POLLIN, 0}};
@@ -297,14 +311,30 @@ int SDLrunSaver(const ShellClient& client) {
     if (X11raiseOther(kSaverTitle, kWindowClass, nullptr)) return 0;
     if (!startVideo(client, false)) return 1;
     ShellState& s = sh();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "wayland") == 0) {
+        // A Wayland window covers one output: one full-screen window on each, in real pixels.
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect b;
+            if (SDL_GetDisplayBounds(i, &b) != 0) continue;
+            SDL_Window* w = SDL_CreateWindow(kSaverTitle, b.x, b.y, b.w, b.h,
+                                             SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS |
+                                                 SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+            if (!w) continue;
+            if (!s.window) s.window = w;
+            else s.more.push_back(w);
+        }
+        SDLvideoSetExtraWindows(s.more);
+    }
     SDL_Rect all{0, 0, 0, 0};
     for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
         SDL_Rect b;
         if (SDL_GetDisplayBounds(i, &b) == 0) SDL_UnionRect(&all, &b, &all);
     }
     if (all.w <= 0 || all.h <= 0) all = SDL_Rect{0, 0, 640, 480};
-    s.window = SDL_CreateWindow(kSaverTitle, all.x, all.y, all.w, all.h,
-                                SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR);
+    if (!s.window)
+        s.window = SDL_CreateWindow(kSaverTitle, all.x, all.y, all.w, all.h,
+                                    SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR);
     if (!s.window) {
         std::fprintf(stderr, "yukiwari: cannot create the window: %s\n", SDL_GetError());
         SDL_Quit();
