@@ -29,7 +29,7 @@ int32_t chosenScaling = -1, chosenFilter = -1, chosenMonitors = -1, chosenModeSw
 void applyChoices() {
     if (chosenFullScreen >= 0) settings.fullScreen = chosenFullScreen;
     if (chosenEnlarged >= 0) settings.enlarged = chosenEnlarged;
-    PresentChoice c{};
+    PresentChoice c = settings.present;   // the settings file's choices, the command line's in their place
     if (chosenScaling >= 0) c.scaling = static_cast<PresentScaling>(chosenScaling);
     if (chosenFilter >= 0) c.filter = static_cast<PresentFilter>(chosenFilter);
     if (chosenMonitors >= 0) c.monitors = static_cast<PresentMonitors>(chosenMonitors);
