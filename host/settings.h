@@ -1,12 +1,19 @@
 // settings.h - the Settings record, settingsLoad and the settings file's byte image.
 #pragma once
 #include <cstdint>
+#include <string>
+#include "host/choices.h"
 
+// The file: three flag bytes, the number in decimal, a zero byte; then, optionally, the presentation
+// choices as `key=value` lines (see choices.h), which a reader of the first part never looks at.
 struct Settings {
     int32_t fullScreen, extraFlag, enlarged, scriptParam;
     int32_t desktopWidth, desktopHeight, desktopDepth;
     char programDir[1024];
     char settingsPath[1024];
+    PresentChoice present;              // the choices; a file without their lines gives the defaults
+    std::string fileTail;               // everything after the file's zero byte, as read
+    uint8_t presentInFile[CHOICE_COUNT];   // a valid line of that key was read (kept on rewrite)
 };
 extern Settings settings;
 
@@ -22,5 +29,14 @@ void settingsSetFileOverride(const char* path);   // --settings FILE; empty = th
 int settingsDialogInit();
 // The dialog's OK: builds the file image from the controls and writes it. Dialog 2003 has neither the
 // extra check box nor the number box: its callers pass 0 and "" and the file gets '0' and 30.
-// Returns the bytes written (digits + 4), 0 when the write failed.
-int settingsWriteFromDialog(int32_t checkFullScreen, int32_t checkExtra, int32_t checkEnlarged, const char* numberText);
+// `choice` (null: settings.present as read) becomes settings.present. After the zero byte the lines
+// read are written back as they were, apart from the line of a choice whose value changed; a choice
+// the file did not name gets a line only when it differs from the default, so a file of the old form
+// with the defaults is written exactly as before. Lines of keys or values this program does not know
+// are kept. Returns the bytes written (digits + 4 + the lines), 0 when the write failed.
+int settingsWriteFromDialog(int32_t checkFullScreen, int32_t checkExtra, int32_t checkEnlarged, const char* numberText,
+                            const PresentChoice* choice = nullptr);
+// The value of a `key=value` line as the file reader takes it: the index of the value in
+// CHOICE_KEYS[*id].values, or -1 when the line names no known key or value (ASCII case and spaces
+// around key and value do not matter).
+int32_t settingsParseLine(const char* line, size_t length, ChoiceId* id);
