@@ -49,6 +49,14 @@ check "each: the screen shows the plain rendering of the views" verified 1
 # Mesa's software GL calls itself accelerated; only a hardware GL takes the choices to the renderer.
 check "... drawn by the software path, not on software GL" bash -c '! grep -q "renderer=" "$1"' _ "$TMP/err.last"
 
+# The same choices from the settings file's lines after its zero byte.
+printf '001300\0scaling=fit\nmonitors=each\n' >"$ini"
+run each-file
+check "each, fit from the settings file: the right monitor's copy" picture 1440x1080+2160+0
+check "... between bars" black 480x1080+1680+0
+stop
+settings "$ini" 001300
+
 run primary --monitors primary --scaling fit
 check "primary: the primary (left) shows the picture" picture 1440x1080+240+0
 check "... the other monitor stays black" black 1920x1080+1920+0
