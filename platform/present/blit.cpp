@@ -128,19 +128,6 @@ void BLTstretchMaps(const BLTtarget& d, int32_t srcWidth, int32_t srcHeight, int
     build(ymap, d.height, d.logicalHeight, srcHeight, h);
 }
 
-void BLTplaceMaps(const BLTtarget& d, int32_t srcWidth, int32_t srcHeight, Rect dest, std::vector<int32_t>* xmap,
-                  std::vector<int32_t>* ymap) {
-    auto build = [](std::vector<int32_t>* map, int32_t real, int32_t size, int32_t at, int32_t placed) {
-        map->resize(static_cast<size_t>(std::max(real, 0)));
-        for (int32_t x = 0; x < real; ++x) {
-            const int64_t l = int64_t{x} - at;
-            (*map)[static_cast<size_t>(x)] = l < 0 ? -1 : l >= placed ? INT32_MAX : static_cast<int32_t>(l * size / placed);
-        }
-    };
-    build(xmap, d.width, srcWidth, dest.x, dest.w);
-    build(ymap, d.height, srcHeight, dest.y, dest.h);
-}
-
 Rect BLTcopy(const BLTtarget& d, const SurfaceBits* s, Rect r, int32_t wx, int32_t wy) {
     CopyPlan p;
     if (!usable(d, s) || !planCopy(d, s, r, wx, wy, &p)) return Rect{0, 0, 0, 0};

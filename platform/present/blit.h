@@ -31,10 +31,6 @@ void BLTcopyMaps(const BLTtarget& dst, int32_t srcWidth, int32_t srcHeight, int3
                  std::vector<int32_t>* ymap);
 void BLTstretchMaps(const BLTtarget& dst, int32_t srcWidth, int32_t srcHeight, int32_t w, int32_t h, std::vector<int32_t>* xmap,
                     std::vector<int32_t>* ymap);
-// The maps of the source scaled onto the real rectangle `dest` (real = logical pixels; dest may reach
-// past the window): real column X in it shows floor((X - dest.x) * srcWidth / dest.w).
-void BLTplaceMaps(const BLTtarget& dst, int32_t srcWidth, int32_t srcHeight, Rect dest, std::vector<int32_t>* xmap,
-                  std::vector<int32_t>* ymap);
 // Real rectangle `real` from maps: pixel (real.x + i, real.y + j) takes source pixel (xmap[i], ymap[j]).
 void BLTmapFill(const BLTtarget& dst, const SurfaceBits* src, Rect real, const int32_t* xmap, const int32_t* ymap);
 

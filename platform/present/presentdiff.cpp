@@ -245,14 +245,16 @@ int blackBars(const BLTtarget& d, Rect dest, std::vector<Rect>* out) {
     return added;
 }
 
-int scaled(PDstate* st, const BLTtarget& d, const SurfaceBits* src, Rect dest, PresentFilter filter, std::vector<Rect>* out,
-           bool byChange, const Rect* part, bool bars) {
+}  // namespace
+
+int PDscale(PDstate* st, const BLTtarget& d, const SurfaceBits* src, Rect dest, PresentFilter filter, std::vector<Rect>* out,
+            bool byChange, const Rect* part) {
     if (!usable(d, src) || dest.w <= 0 || dest.h <= 0) return 0;
     prepare(st, d, src, 3, 0, 0, dest, filter);
     int added = 0;
     if (st->bars) {
         st->bars = false;
-        if (bars) added += blackBars(d, dest, out);
+        added += blackBars(d, dest, out);
     }
     int32_t sx0, sx1, sy0, sy1;
     shownRange(st->xmap, &sx0, &sx1);
@@ -269,15 +271,4 @@ int scaled(PDstate* st, const BLTtarget& d, const SurfaceBits* src, Rect dest, P
     }
     const Rect s{sx0, sy0, sx1 - sx0, sy1 - sy0};
     return added + (byChange ? changedParts(st, d, src, s, out) : wholePart(st, d, src, s, out));
-}
-}  // namespace
-
-int PDscale(PDstate* st, const BLTtarget& d, const SurfaceBits* src, Rect dest, PresentFilter filter, std::vector<Rect>* out,
-            bool byChange, const Rect* part) {
-    return scaled(st, d, src, dest, filter, out, byChange, part, true);
-}
-
-int PDplace(PDstate* st, const BLTtarget& d, const SurfaceBits* src, Rect dest, std::vector<Rect>* out, bool byChange,
-            PresentFilter filter) {
-    return scaled(st, d, src, dest, filter, out, byChange, nullptr, false);
 }

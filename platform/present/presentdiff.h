@@ -44,6 +44,3 @@ int PDstretch(PDstate* st, const BLTtarget& image, const SurfaceBits* src, int32
 // source pixel, through SCLrender. `part` (null: all) limits the source looked at, as PDcopy's r does.
 int PDscale(PDstate* st, const BLTtarget& image, const SurfaceBits* src, Rect dest, PresentFilter filter, std::vector<Rect>* out,
             bool byChange = true, const Rect* part = nullptr);
-// The same without touching the image outside dest (the caller's views own it); nearest by default.
-int PDplace(PDstate* st, const BLTtarget& image, const SurfaceBits* src, Rect dest, std::vector<Rect>* out, bool byChange = true,
-            PresentFilter filter = FILTER_SHARP);

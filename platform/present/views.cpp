@@ -2,6 +2,9 @@
 // and their rendering by change into a window image.
 #include "platform/present/views.h"
 
+#include "platform/present/scale.h"
+#include "platform/present/scalerect.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -21,9 +24,8 @@ Rect unite(const Rect& a, const Rect& b) {
     return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
-VWview placed(const Rect& area, PresentScaling scaling, VWplaceFn place, int32_t lw, int32_t lh) {
-    // Without a rule the picture is stretched over the area (the enlarged display's placement).
-    Rect d = place ? place(scaling, area.w, area.h, lw, lh) : Rect{0, 0, area.w, area.h};
+VWview placed(const Rect& area, PresentScaling scaling, int32_t lw, int32_t lh) {
+    Rect d = SCLscaleRect(scaling, area.w, area.h, lw, lh);
     d.x += area.x;
     d.y += area.y;
     return VWview{area, d};
@@ -35,7 +37,7 @@ uint32_t* row(const BLTtarget& t, int32_t y) { return reinterpret_cast<uint32_t*
 }  // namespace
 
 std::vector<VWview> VWlayout(int32_t width, int32_t height, const std::vector<VWmonitor>& monitors, PresentMonitors choice,
-                             PresentScaling scaling, VWplaceFn place, int32_t logicalWidth, int32_t logicalHeight) {
+                             PresentScaling scaling, int32_t logicalWidth, int32_t logicalHeight) {
     std::vector<VWview> views;
     if (width <= 0 || height <= 0) return views;
     const Rect window{0, 0, width, height};
@@ -47,18 +49,18 @@ std::vector<VWview> VWlayout(int32_t width, int32_t height, const std::vector<VW
     if (on.empty()) on.push_back(VWmonitor{window, true});
     switch (choice) {
     case MONITORS_EACH:
-        for (const VWmonitor& m : on) views.push_back(placed(m.r, scaling, place, logicalWidth, logicalHeight));
+        for (const VWmonitor& m : on) views.push_back(placed(m.r, scaling, logicalWidth, logicalHeight));
         break;
     case MONITORS_PRIMARY: {
         auto p = std::find_if(on.begin(), on.end(), [](const VWmonitor& m) { return m.primary; });
-        views.push_back(placed(p == on.end() ? on.front().r : p->r, scaling, place, logicalWidth, logicalHeight));
+        views.push_back(placed(p == on.end() ? on.front().r : p->r, scaling, logicalWidth, logicalHeight));
         break;
     }
     case MONITORS_SPAN:
     default: {
         Rect box{0, 0, 0, 0};
         for (const VWmonitor& m : on) box = unite(box, m.r);
-        views.push_back(placed(box, scaling, place, logicalWidth, logicalHeight));
+        views.push_back(placed(box, scaling, logicalWidth, logicalHeight));
         break;
     }
     }
@@ -69,12 +71,13 @@ void VWforget(VWstate* st) {
     for (PDstate& s : st->shown) PDforget(&s);
 }
 
-void VWsetViews(VWstate* st, const std::vector<VWview>& views) {
-    bool same = views.size() == st->views.size();
+void VWsetViews(VWstate* st, const std::vector<VWview>& views, PresentFilter filter) {
+    bool same = views.size() == st->views.size() && filter == st->filter;
     for (size_t i = 0; same && i < views.size(); ++i)
         same = sameRect(views[i].area, st->views[i].area) && sameRect(views[i].dest, st->views[i].dest);
     if (same) return;
     st->views = views;
+    st->filter = filter;
     st->shown.assign(views.size(), PDstate{});
 }
 
@@ -88,7 +91,7 @@ int VWrender(VWstate* st, const BLTtarget& image, const SurfaceBits* back, std::
                              a.w, a.h, a.w, a.h};
         const Rect& d = st->views[i].dest;
         st->scratch.clear();
-        added += PDplace(&st->shown[i], part, back, Rect{d.x - a.x, d.y - a.y, d.w, d.h}, &st->scratch, byChange, st->filter);
+        added += PDscale(&st->shown[i], part, back, Rect{d.x - a.x, d.y - a.y, d.w, d.h}, st->filter, &st->scratch, byChange);
         for (Rect r : st->scratch) {
             r.x += a.x;
             r.y += a.y;
@@ -98,15 +101,16 @@ int VWrender(VWstate* st, const BLTtarget& image, const SurfaceBits* back, std::
     return added;
 }
 
-void VWrenderReference(const std::vector<VWview>& views, const BLTtarget& image, const SurfaceBits* back, PresentFilter filter) {
+void VWrenderReference(const std::vector<VWview>& views, PresentFilter filter, const BLTtarget& image, const SurfaceBits* back) {
     for (const VWview& v : views) {
         const Rect a = intersect(v.area, Rect{0, 0, image.width, image.height});
+        if (a.w <= 0) continue;
+        for (int32_t y = a.y; y < a.y + a.h; ++y) std::memset(row(image, y) + a.x, 0, static_cast<size_t>(a.w) * 4);
         if (filter != FILTER_SHARP) {
-            if (a.w <= 0) continue;
             SCLplan plan;
-            SCLbuildPlan(&plan, a.w, a.h, Rect{v.dest.x - a.x, v.dest.y - a.y, v.dest.w, v.dest.h}, back->width, back->height, filter);
-            SCLrenderPlain(plan, back, image.pixels + static_cast<intptr_t>(a.y) * image.pitch + static_cast<intptr_t>(a.x) * 4,
-                           image.pitch, Rect{0, 0, a.w, a.h});
+            const Rect d{v.dest.x - a.x, v.dest.y - a.y, v.dest.w, v.dest.h};
+            if (SCLbuildPlan(&plan, a.w, a.h, d, back->width, back->height, filter))
+                SCLrenderPlain(plan, back, reinterpret_cast<uint8_t*>(row(image, a.y) + a.x), image.pitch, Rect{0, 0, a.w, a.h});
             continue;
         }
         for (int32_t y = a.y; y < a.y + a.h; ++y) {

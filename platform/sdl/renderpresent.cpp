@@ -9,6 +9,7 @@
 #include <link.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -207,7 +208,7 @@ void verifyOutput(Output& o) {
         exact = exact && wholeFactors(v);
     }
     BLTtarget t{reinterpret_cast<uint8_t*>(s.want.data()), o.width * 4, o.width, o.height, o.width, o.height};
-    VWrenderReference(local, t, s.back);
+    VWrenderReference(local, s.filter, t, s.back);
     ++s.compared;
     if (!RPwithinTolerance(s.got.data(), s.want.data(), o.width, o.height, exact, s.filter != FILTER_SHARP)) ++s.differed;
 }
@@ -217,31 +218,20 @@ bool RPwithinTolerance(const uint32_t* got, const uint32_t* want, int32_t width,
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x) {
             const uint32_t g = got[static_cast<size_t>(y) * width + x] & 0xFFFFFFu;
-            if (g == (want[static_cast<size_t>(y) * width + x] & 0xFFFFFFu)) continue;
+            const uint32_t w = want[static_cast<size_t>(y) * width + x] & 0xFFFFFFu;
+            if (g == w) continue;
             if (exact) return false;
-            // Bilinear taps reach up to two pixels from the nearest one's place.
-            const int32_t reach = smooth ? 2 : 1;
-            int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
-            bool near = false;
-            for (int32_t j = std::max(y - reach, 0); j <= std::min(y + reach, height - 1) && !near; ++j)
-                for (int32_t i = std::max(x - reach, 0); i <= std::min(x + reach, width - 1); ++i) {
-                    const uint32_t w = want[static_cast<size_t>(j) * width + i] & 0xFFFFFFu;
-                    if (!smooth && w == g) near = true;
-                    for (int c = 0; c < 3; ++c) {
-                        const int v = static_cast<int>((w >> (8 * c)) & 0xFF);
-                        lo[c] = std::min(lo[c], v), hi[c] = std::max(hi[c], v);
-                    }
-                }
-            if (!smooth) {
-                if (!near) return false;
+            if (smooth) {
+                // The GPU weighs taps finer than the 7-bit weights of the plain rendering.
+                for (int c = 0; c < 24; c += 8)
+                    if (std::abs(static_cast<int>((g >> c) & 0xFF) - static_cast<int>((w >> c) & 0xFF)) > RP_SMOOTH_TOLERANCE) return false;
                 continue;
             }
-            for (int c = 0; c < 3; ++c) {
-                const int v = static_cast<int>((g >> (8 * c)) & 0xFF);
-                if (v < lo[c] - 2 || v > hi[c] + 2) {
-                    return false;
-                }
-            }
+            bool near = false;
+            for (int32_t j = std::max(y - 1, 0); j <= std::min(y + 1, height - 1) && !near; ++j)
+                for (int32_t i = std::max(x - 1, 0); i <= std::min(x + 1, width - 1) && !near; ++i)
+                    near = (want[static_cast<size_t>(j) * width + i] & 0xFFFFFFu) == g;
+            if (!near) return false;
         }
     return true;
 }

@@ -45,13 +45,14 @@ void RPforgetBack();
 bool RPflush();
 
 // Tests (YUKIWARI_VERIFY): after whole-buffer presentations, what the renderer drew is read back and
-// compared with the plain rendering of the views: equal for the sharp filter at whole factors, else
-// within the tolerance of RPwithinTolerance.
+// compared with the plain rendering of the views by the same filter: equal for the sharp filter at
+// whole factors, else within the tolerance of RPwithinTolerance.
 void RPsetVerify(bool on);
 // Rows of the back buffer uploaded (once per window) and presents made, since RPopen.
 void RPcounts(uint64_t* rowsUploaded, uint32_t* presents);
 void RPverifyCounts(uint32_t* compared, uint32_t* differed);
 // The tolerance: a sharp pixel equals the plain rendering at its own place or one pixel beside (the
-// renderers round ties differently); a smooth one lies, in every channel, within the range the plain
-// rendering spans over its 5x5 neighbourhood, widened by 2.
+// renderers round ties differently); a smooth one is within RP_SMOOTH_TOLERANCE in every channel of
+// the plain smooth rendering at its place (measured on Mesa's GL: at most 3).
+inline constexpr int RP_SMOOTH_TOLERANCE = 4;
 bool RPwithinTolerance(const uint32_t* got, const uint32_t* want, int32_t width, int32_t height, bool exact, bool smooth);

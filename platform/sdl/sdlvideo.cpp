@@ -43,7 +43,6 @@ struct VideoState {
     // scaled over the monitors by the choices).
     PresentChoice choice{};
     bool enlarged = false;
-    VWplaceFn place = nullptr;
     bool switchRefused = false;
     std::vector<VWview> views;
     bool viewsOn = false;
@@ -231,7 +230,7 @@ void relayout() {
         int32_t w = 0, h = 0;
         std::vector<VWmonitor> m = RPmonitors(&w, &h);
         if (v.extra.empty()) m = MONwindowMonitors(v.window);
-        v.views = VWlayout(w, h, m, monitors, scaling, v.place);
+        v.views = VWlayout(w, h, m, monitors, scaling);
         RPsetViews(v.views, c.filter);
         return;
     }
@@ -247,7 +246,7 @@ void relayout() {
         if (v.viewsOn) {
             int w = 0, h = 0;
             SDL_GetWindowSize(v.window, &w, &h);
-            v.views = VWlayout(w, h, MONwindowMonitors(v.window), c.monitors, scaling, v.place);
+            v.views = VWlayout(w, h, MONwindowMonitors(v.window), c.monitors, scaling);
             v.viewsOn = !v.views.empty();
         }
     }
@@ -435,12 +434,11 @@ void SDLvideoBeforeTick() {
     if (vs().x11) XPbeforeWrite();
 }
 
-void SDLvideoSetPresentation(const PresentChoice& choice, bool enlarged, VWplaceFn place) {
+void SDLvideoSetPresentation(const PresentChoice& choice, bool enlarged) {
     VideoState& v = vs();
     std::lock_guard<std::mutex> g(v.lock);
     v.choice = choice;
     v.enlarged = enlarged;
-    v.place = place;
     // Choices beyond the exact forms go to the GPU where there is a real one: Mesa's software GL would
     // cost more than the software path (the forms of the default choices always keep that path).
     const PresentChoice d{};

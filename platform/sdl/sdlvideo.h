@@ -31,9 +31,8 @@ void SDLvideoBeforeTick();
 bool SDLvideoFlush();
 
 // What the program tells the presentation once the settings are read (the saver's start, right after
-// the settings file, before the window is measured): the choices, whether the enlarged display is on,
-// and the rectangle each scaling gives the picture.
-void SDLvideoSetPresentation(const PresentChoice& choice, bool enlarged, VWplaceFn place);
+// the settings file, before the window is measured): the choices and whether the enlarged display is on.
+void SDLvideoSetPresentation(const PresentChoice& choice, bool enlarged);
 
 // The shell's side of windowClose and postQuit (set by the shell).
 struct SDLshellHooks {

@@ -343,7 +343,7 @@ void verifyScreen() {
     Rect w{0, 0, x.width, x.height};
     if (x.verifyKind == 1) w = BLTcopyReference(t, x.back, Rect{0, 0, x.back->width, x.back->height}, x.verifyA, x.verifyB);
     else if (x.verifyKind == 2) w = BLTstretchReference(t, x.back, x.verifyA, x.verifyB);
-    else VWrenderReference(x.views.views, t, x.back, x.views.filter);
+    else VWrenderReference(x.views.views, x.views.filter, t, x.back);
     if (w.w <= 0 || w.h <= 0) return;
     xcb_get_image_reply_t* got = xcb_get_image_reply(
         x.c,
@@ -600,9 +600,9 @@ void XPsetViews(const std::vector<VWview>* views, PresentFilter filter) {
     }
     const size_t before = x.views.views.size();
     const std::vector<VWview> old = x.views.views;
-    VWsetViews(&x.views, *views);
-    bool changed = before != views->size() || !x.viewsOn || filter != x.views.filter;
-    x.views.filter = filter;
+    const PresentFilter oldFilter = x.views.filter;
+    VWsetViews(&x.views, *views, filter);
+    bool changed = before != views->size() || !x.viewsOn || oldFilter != filter;
     for (size_t i = 0; !changed && i < views->size(); ++i)
         changed = std::memcmp(&old[i], &(*views)[i], sizeof(VWview)) != 0;
     x.viewsOn = true;

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/graphics/scaling.h"
 #include "host/lifecycle.h"
 #include "host/settings.h"
 #include "host/shell.h"
@@ -29,12 +28,12 @@ int32_t chosenScaling = -1, chosenFilter = -1, chosenMonitors = -1, chosenModeSw
 void applyChoices() {
     if (chosenFullScreen >= 0) settings.fullScreen = chosenFullScreen;
     if (chosenEnlarged >= 0) settings.enlarged = chosenEnlarged;
-    PresentChoice c = settings.present;   // the settings file's choices, the command line's in their place
+    PresentChoice& c = settings.present;
     if (chosenScaling >= 0) c.scaling = static_cast<PresentScaling>(chosenScaling);
     if (chosenFilter >= 0) c.filter = static_cast<PresentFilter>(chosenFilter);
     if (chosenMonitors >= 0) c.monitors = static_cast<PresentMonitors>(chosenMonitors);
     if (chosenModeSwitch >= 0) c.modeSwitch = chosenModeSwitch;
-    SDLvideoSetPresentation(c, settings.enlarged == 1, WGLscaleRect);
+    SDLvideoSetPresentation(c, settings.enlarged == 1);
 }
 
 // The presentation choices' words on the command line; false (with the message printed) for a bad one.

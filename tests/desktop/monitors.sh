@@ -49,6 +49,14 @@ check "each: the screen shows the plain rendering of the views" verified 1
 # Mesa's software GL calls itself accelerated; only a hardware GL takes the choices to the renderer.
 check "... drawn by the software path, not on software GL" bash -c '! grep -q "renderer=" "$1"' _ "$TMP/err.last"
 
+# The same choices from the settings file's lines after its zero byte.
+printf '001300\0scaling=fit\nmonitors=each\n' >"$ini"
+run each-file
+check "each, fit from the settings file: the right monitor's copy" picture 1440x1080+2160+0
+check "... between bars" black 480x1080+1680+0
+stop
+settings "$ini" 001300
+
 run primary --monitors primary --scaling fit
 check "primary: the primary (left) shows the picture" picture 1440x1080+240+0
 check "... the other monitor stays black" black 1920x1080+1920+0
@@ -80,6 +88,20 @@ YUKIWARI_DEBUG=1 run default
 check "refused switch, default choices: stretched over the whole screen" picture 3840x1080+0+0
 stop
 check "... with the line too" grep -q 'changeMode : 640x480 refused' "$TMP/err.last"
+
+# A daemon's window over both monitors (a hack's window): split by the monitors it covers.
+host=$TMP/host
+"$XHELPER" window 3840x1080+0+0 >"$host" &
+pids+=("$!")
+for ((i = 0; i < 100; i++)); do read -r hex _ <"$host" && [ -n "${hex:-}" ] && break; sleep 0.05; done
+settings "$ini" 001300
+YUKIWARI_STATS=1 YUKIWARI_VERIFY=1 start --settings "$ini" --monitors each --scaling fit --root --window-id "$hex"
+check "a daemon's window: the left monitor's part shows a fitted copy" picture 1440x1080+240+0
+check "... so does the right one's" picture 1440x1080+2160+0
+check "... with the bars black" black 480x1080+1680+0
+stop
+check "... the plain rendering of the views" verified 1
+kill "${pids[-1]}"
 
 # The renderer's path (chosen for a hardware GPU; forced here onto Mesa's software GL): the same views,
 # what it drew read back and compared with the plain rendering (exact at 2x sharp, else within the

@@ -6,7 +6,6 @@
 
 #include <vector>
 
-#include "engine/graphics/scaling.h"
 #include "platform/sdl/renderpresent.h"
 #include "test_back.h"
 
@@ -40,7 +39,7 @@ TEST(RenderPresent, ChangedRowsOnlyAndNoPresentWithoutChange) {
     const std::vector<VWmonitor> m = RPmonitors(&w, &h);
     ASSERT_EQ(w, 1280);
     ASSERT_EQ(h, 960);
-    const std::vector<VWview> views = VWlayout(w, h, m, MONITORS_SPAN, SCALE_INTEGER, WGLscaleRect);
+    const std::vector<VWview> views = VWlayout(w, h, m, MONITORS_SPAN, SCALE_INTEGER);
     RPsetViews(views, FILTER_SHARP);
     Back back(640, 480, 5);
     uint64_t rows = 0;
@@ -55,7 +54,7 @@ TEST(RenderPresent, ChangedRowsOnlyAndNoPresentWithoutChange) {
     std::vector<uint32_t> got, want(static_cast<size_t>(w) * h, 0);
     readBack(&got, w, h);
     BLTtarget t{reinterpret_cast<uint8_t*>(want.data()), w * 4, w, h, w, h};
-    VWrenderReference(views, t, &back.s);
+    VWrenderReference(views, FILTER_SHARP, t, &back.s);
     EXPECT_TRUE(RPwithinTolerance(got.data(), want.data(), w, h, true, false)) << "2x nearest is exact";
 
     // The same buffer again: nothing uploaded, nothing presented.
@@ -74,7 +73,7 @@ TEST(RenderPresent, ChangedRowsOnlyAndNoPresentWithoutChange) {
     EXPECT_EQ(rows, 482u);
     EXPECT_EQ(presents, 2u);
     readBack(&got, w, h);
-    VWrenderReference(views, t, &back.s);
+    VWrenderReference(views, FILTER_SHARP, t, &back.s);
     EXPECT_TRUE(RPwithinTolerance(got.data(), want.data(), w, h, true, false));
 
     // An exposure repaints without uploading.
@@ -89,19 +88,17 @@ TEST(RenderPresent, Tolerance) {
     const uint32_t want[4] = {0x000000, 0x000000, 0xFFFFFF, 0xFFFFFF};
     const uint32_t late[4] = {0x000000, 0x000000, 0x000000, 0xFFFFFF};
     const uint32_t wrong[4] = {0x000000, 0x00FF00, 0xFFFFFF, 0xFFFFFF};
-    const uint32_t blend[4] = {0x000000, 0x404040, 0xC0C0C0, 0xFFFFFF};
     EXPECT_TRUE(RPwithinTolerance(want, want, 4, 1, true, false));
     EXPECT_FALSE(RPwithinTolerance(late, want, 4, 1, true, false)) << "exact: no shift allowed";
     EXPECT_TRUE(RPwithinTolerance(late, want, 4, 1, false, false)) << "sharp: a neighbour's value";
     EXPECT_FALSE(RPwithinTolerance(wrong, want, 4, 1, false, false)) << "a colour found nowhere near";
-    EXPECT_FALSE(RPwithinTolerance(blend, want, 4, 1, false, false)) << "sharp never blends";
-    EXPECT_TRUE(RPwithinTolerance(blend, want, 4, 1, false, true)) << "smooth: within the neighbours' range";
-    // Smooth: a grey two pixels inside a black run is outside every neighbour's range.
-    const uint32_t run[8] = {0, 0, 0, 0, 0, 0, 0xFFFFFF, 0xFFFFFF};
-    uint32_t grey[8] = {0, 0, 0, 0, 0, 0, 0xFFFFFF, 0xFFFFFF};
-    grey[3] = 0x404040;
-    EXPECT_FALSE(RPwithinTolerance(grey, run, 8, 1, false, true));
-    grey[3] = 0x000000, grey[5] = 0x404040;
-    EXPECT_TRUE(RPwithinTolerance(grey, run, 8, 1, false, true)) << "next to the step it is a blend";
+    // Smooth: each channel within the tolerance of the plain smooth rendering at the same place.
+    const uint32_t blend[4] = {0x404040, 0x808080, 0xC0C0C0, 0x102030};
+    uint32_t close[4], far[4];
+    for (int i = 0; i < 4; ++i) close[i] = blend[i] + 0x010000u * RP_SMOOTH_TOLERANCE, far[i] = blend[i];
+    far[3] += RP_SMOOTH_TOLERANCE + 1;   // blue one step too far
+    EXPECT_TRUE(RPwithinTolerance(close, blend, 4, 1, false, true));
+    EXPECT_FALSE(RPwithinTolerance(far, blend, 4, 1, false, true));
+    EXPECT_FALSE(RPwithinTolerance(late, want, 4, 1, false, true)) << "smooth allows no shift";
 }
 }  // namespace

@@ -5,7 +5,6 @@
 #include <random>
 #include <vector>
 
-#include "engine/graphics/scaling.h"
 #include "platform/present/views.h"
 #include "test_back.h"
 
@@ -51,7 +50,7 @@ TEST(Views, MonitorChoicesSplitTheWindow) {
          {{Rect{0, 0, 3000, 1920}, Rect{0, 0, 3000, 1920}}}},
     };
     for (const Case& c : cases) {
-        const std::vector<VWview> got = VWlayout(c.w, c.h, c.monitors, c.choice, c.scaling, WGLscaleRect);
+        const std::vector<VWview> got = VWlayout(c.w, c.h, c.monitors, c.choice, c.scaling);
         ASSERT_EQ(got.size(), c.want.size()) << c.what;
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_TRUE(same(got[i].area, c.want[i].area)) << c.what << " view " << i << " area " << got[i].area.x << ","
@@ -60,7 +59,7 @@ TEST(Views, MonitorChoicesSplitTheWindow) {
                                                             << got[i].dest.y << " " << got[i].dest.w << "x" << got[i].dest.h;
         }
     }
-    EXPECT_TRUE(VWlayout(0, 768, kPair, MONITORS_EACH, SCALE_FIT, WGLscaleRect).empty());
+    EXPECT_TRUE(VWlayout(0, 768, kPair, MONITORS_EACH, SCALE_FIT).empty());
 }
 
 // The stretch view over the whole window is the enlarged display: the same pixels as BLTstretch.
@@ -71,7 +70,7 @@ TEST(Views, WholeWindowStretchIsTheEnlargedDisplay) {
         BLTtarget ta{reinterpret_cast<uint8_t*>(a.data()), w * 4, w, h, w, h}, tb = ta;
         tb.pixels = reinterpret_cast<uint8_t*>(b.data());
         VWstate st;
-        VWsetViews(&st, VWlayout(w, h, {}, MONITORS_SPAN, SCALE_STRETCH, WGLscaleRect));
+        VWsetViews(&st, VWlayout(w, h, {}, MONITORS_SPAN, SCALE_STRETCH), FILTER_SHARP);
         std::vector<Rect> out;
         VWrender(&st, ta, &back.s, &out);
         BLTstretch(tb, &back.s, w, h);
@@ -87,6 +86,7 @@ TEST(Views, ByChangeMatchesThePlainRendering) {
         std::vector<VWmonitor> monitors;
         PresentMonitors choice;
         PresentScaling scaling;
+        PresentFilter filter = FILTER_SHARP;
     };
     const Case cases[] = {
         {1280, 540, {{Rect{0, 0, 640, 540}, false}, {Rect{640, 0, 640, 540}, true}}, MONITORS_EACH, SCALE_FILL},
@@ -94,16 +94,20 @@ TEST(Views, ByChangeMatchesThePlainRendering) {
         {1000, 700, {{Rect{0, 0, 300, 700}, true}, {Rect{300, 100, 700, 500}, false}}, MONITORS_EACH, SCALE_INTEGER},
         {1366, 768, {}, MONITORS_SPAN, SCALE_CENTRE},
         {500, 400, {}, MONITORS_SPAN, SCALE_CENTRE},   // smaller than the picture: its middle, cropped
+        // The smooth filters per monitor: the fast scaler against its plain twin, also cropped.
+        {1280, 540, {{Rect{0, 0, 640, 540}, false}, {Rect{640, 0, 640, 540}, true}}, MONITORS_EACH, SCALE_FILL, FILTER_SMOOTH},
+        {2000, 1080, {{Rect{0, 0, 1920, 1080}, true}, {Rect{1920, 0, 80, 1080}, false}}, MONITORS_EACH, SCALE_FIT,
+         FILTER_SHARP_SMOOTH},
     };
     std::mt19937 rng(3);
     for (const Case& c : cases) {
         Back back(640, 480, 11);
-        const std::vector<VWview> views = VWlayout(c.w, c.h, c.monitors, c.choice, c.scaling, WGLscaleRect);
+        const std::vector<VWview> views = VWlayout(c.w, c.h, c.monitors, c.choice, c.scaling);
         std::vector<uint32_t> image(static_cast<size_t>(c.w) * c.h, 0), screen(image.size(), 0), want(image.size(), 0);
         BLTtarget ti{reinterpret_cast<uint8_t*>(image.data()), c.w * 4, c.w, c.h, c.w, c.h}, tw = ti;
         tw.pixels = reinterpret_cast<uint8_t*>(want.data());
         VWstate st;
-        VWsetViews(&st, views);
+        VWsetViews(&st, views, c.filter);
         for (int frame = 0; frame < 12; ++frame) {
             for (int n = 0; frame > 0 && n < 3; ++n) {
                     const int32_t x = static_cast<int32_t>(rng() % 600), y = static_cast<int32_t>(rng() % 440);
@@ -118,7 +122,7 @@ TEST(Views, ByChangeMatchesThePlainRendering) {
                 for (int32_t j = r.y; j < r.y + r.h; ++j)
                     for (int32_t i = r.x; i < r.x + r.w; ++i) screen[static_cast<size_t>(j) * c.w + i] = image[static_cast<size_t>(j) * c.w + i];
             }
-            VWrenderReference(views, tw, &back.s);
+            VWrenderReference(views, c.filter, tw, &back.s);
             ASSERT_EQ(image, want) << c.w << "x" << c.h << " frame " << frame;
             ASSERT_EQ(screen, want) << c.w << "x" << c.h << " frame " << frame;
         }
