@@ -41,6 +41,10 @@ struct ShellState {
     CloseRules rules{};
     bool created = false, closed = false, closeRequested = false;
     bool focusCheck = false;   // a window of several lost the focus: does another one have it now?
+    // Under Wayland a client learns where the pointer is only when it enters one of its windows: the
+    // close rule's reference is then the first position reported.
+    bool referenceUnknown = false;
+    int motionX = 0, motionY = 0;   // the desktop position of the window the last motion came in
     bool quitPosted = false;
     int32_t quitCode = 0;
     int wake[2] = {-1, -1};
@@ -94,13 +98,8 @@ intptr_t send(uint32_t message, uintptr_t wparam, intptr_t lparam) {
 intptr_t defaultProc(void*, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     int32_t sx = 0, sy = 0;
     if (message == SHELL_MSG_MOUSEMOVE) {
-        int wx = 0, wy = 0;
-        {
-            std::lock_guard<std::mutex> g(SDLvideoLock());
-            if (sh().window) SDL_GetWindowPosition(sh().window, &wx, &wy);
-        }
-        sx = static_cast<int32_t>(static_cast<uint32_t>(lparam) & 0xFFFFu) + wx;
-        sy = static_cast<int16_t>((static_cast<uint32_t>(lparam) >> 16) & 0xFFFFu) + wy;
+        sx = static_cast<int32_t>(static_cast<uint32_t>(lparam) & 0xFFFFu) + sh().motionX;
+        sy = static_cast<int16_t>((static_cast<uint32_t>(lparam) >> 16) & 0xFFFFu) + sh().motionY;
     }
     if (CLOSEjudge(&sh().rules, message, wparam, sx, sy)) sh().closeRequested = true;
     return 0;
@@ -111,6 +110,8 @@ void takeMouseReference() {
     SDL_GetGlobalMouseState(&x, &y);
     sh().rules.refX = x;
     sh().rules.refY = y;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    sh().referenceUnknown = driver && std::strcmp(driver, "wayland") == 0;
 }
 
 void printStats() {
@@ -234,9 +235,23 @@ void dispatch(const SDL_Event& e) {
     case SDL_MOUSEWHEEL:
         send(SHELL_MSG_MOUSEWHEEL, 0, 0);
         break;
-    case SDL_MOUSEMOTION:
+    case SDL_MOUSEMOTION: {
+        // Positions are the window's own: with a window per monitor, each has its place on the desktop.
+        int wx = 0, wy = 0;
+        {
+            std::lock_guard<std::mutex> g(SDLvideoLock());
+            SDL_Window* w = SDL_GetWindowFromID(e.motion.windowID);
+            if (w || s.window) SDL_GetWindowPosition(w ? w : s.window, &wx, &wy);
+        }
+        s.motionX = wx, s.motionY = wy;
+        if (s.referenceUnknown && s.rules.saver) {
+            s.rules.refX = e.motion.x + wx;
+            s.rules.refY = e.motion.y + wy;
+            s.referenceUnknown = false;
+        }
         send(SHELL_MSG_MOUSEMOVE, 0, CLOSEpackPoint(e.motion.x, e.motion.y));
         break;
+    }
     case SDL_SYSWMEVENT:
         if (s.foreignXid && X11isDestroyed(SDLx11Event(e), s.foreignXid)) s.closeRequested = true;
         break;
