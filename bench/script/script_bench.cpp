@@ -38,7 +38,7 @@ Bytes program() {
 
 void loadProgram() {
     PLTdebugCapture(false);   // nothing kept: the loop must not pay for the channel
-    SCRresetForTest();
+    SCRresetState();
     SCRinitThreads();
     Bytes image = program();
     PLTresourceAdd("SCRIPT", 9001, image.data(), static_cast<uint32_t>(image.size()));

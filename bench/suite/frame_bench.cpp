@@ -127,7 +127,7 @@ void startShow() {
     }();
     settingsSetBaseDir(dir.c_str());
     hostResetForTest();
-    SCRresetForTest();
+    SCRresetState();
     WGLresetTilesForTest();
     WGLdisplay = DisplayState{};
     HeadlessConfig config;

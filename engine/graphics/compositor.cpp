@@ -157,12 +157,10 @@ bool planSprite(const ScriptThread* t, int32_t screenW, int32_t screenH, SpriteP
     return true;
 }
 
-// The tiles this composition draws through: drawTiles, or those of them that may have changed.
-constinit const TileMap* composing = &drawTiles;
-
-// Draws a planned sprite into the marked tiles of tile row r, one kernel call per horizontal run.
-void drawPlanRow(const SpritePlan& p, int32_t r) {
-    const uint8_t* column = composing->tiles;
+// Draws a planned sprite into the marked tiles of tile row r of `through` (drawTiles, or those of
+// them that may have changed), one kernel call per horizontal run.
+void drawPlanRow(const TileMap& through, const SpritePlan& p, int32_t r) {
+    const uint8_t* column = through.tiles;
     int32_t c = p.c0;
     while (c <= p.c1) {
         if (!column[c * TILE_ROWS + r]) {
@@ -179,10 +177,10 @@ void drawPlanRow(const SpritePlan& p, int32_t r) {
 }
 
 // Draws one sprite through the marked tiles it covers, tile row by tile row.
-void WGLcomposeSprite(const ScriptThread* t, int32_t screenW, int32_t screenH) {
+void composeSprite(const TileMap& through, const ScriptThread* t, int32_t screenW, int32_t screenH) {
     SpritePlan plan;
     if (!planSprite(t, screenW, screenH, plan)) return;
-    for (int32_t r = plan.r0; r <= plan.r1; ++r) drawPlanRow(plan, r);
+    for (int32_t r = plan.r0; r <= plan.r1; ++r) drawPlanRow(through, plan, r);
 }
 
 // Consecutive sprites drawn band by band: every sprite of the batch into tile row 0, then every one
@@ -191,14 +189,16 @@ void WGLcomposeSprite(const ScriptThread* t, int32_t screenW, int32_t screenH) {
 // because every sprite pixel lands in exactly one tile row and the sources are not the back buffer.
 struct SpriteBatch {
     static constexpr int SIZE = 16;
+    const TileMap& through;
     SpritePlan plans[SIZE];
     int count = 0;
     int32_t rowLo = TILE_ROWS, rowHi = -1;
 
+    explicit SpriteBatch(const TileMap& tiles) : through(tiles) {}
     void flush() {
         for (int32_t r = rowLo; r <= rowHi; ++r)
             for (int i = 0; i < count; ++i)
-                if (plans[i].r0 <= r && r <= plans[i].r1) drawPlanRow(plans[i], r);
+                if (plans[i].r0 <= r && r <= plans[i].r1) drawPlanRow(through, plans[i], r);
         count = 0;
         rowLo = TILE_ROWS;
         rowHi = -1;
@@ -213,7 +213,7 @@ struct SpriteBatch {
 };
 
 // Wave sprites are drawn whole, clipped by their own edges held to the back buffer.
-void WGLcomposeWave(const ScriptThread* t, const Surface* back) {
+void composeWave(const ScriptThread* t, const Surface* back) {
     const uint32_t flags = THRflags(t);
     Rect src;
     if (!WGLgetCellRect(member(t, MEM_cell), &src)) return;
@@ -249,9 +249,8 @@ void WGLcomposeWave(const ScriptThread* t, const Surface* back) {
 
 // Every visible sprite in list order into the tiles of `through`.
 void composeThrough(const TileMap& through, ScriptThread* const* drawList, const Surface* back) {
-    composing = &through;
     const int32_t screenW = std::min(back->width, SCREEN_W), screenH = std::min(back->height, SCREEN_H);
-    SpriteBatch batch;
+    SpriteBatch batch{through};
     for (ScriptThread* const* p = drawList; p && *p; ++p) {
         const ScriptThread* t = *p;
         const uint32_t flags = THRflags(t);
@@ -260,16 +259,15 @@ void composeThrough(const TileMap& through, ScriptThread* const* drawList, const
         // reads pixels other rows have written: both take their turn after everything before them.
         if (flags & (SPR_WAVE_ROWS | SPR_WAVE_COLUMNS)) {
             batch.flush();
-            WGLcomposeWave(t, back);
+            composeWave(t, back);
         } else if (usesSecondSource(flags) && WGLsurface(secondSurfaceIndex(t)) == back) {
             batch.flush();
-            WGLcomposeSprite(t, screenW, screenH);
+            composeSprite(through, t, screenW, screenH);
         } else {
             batch.add(t, screenW, screenH);
         }
     }
     batch.flush();
-    composing = &drawTiles;
 }
 
 constexpr uint32_t SPR_MODES = SPR_WAVE_COLUMNS | SPR_WAVE_ROWS | SPR_CROSS_FADE | SPR_FADE | SPR_COLOR_KEY |

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/script/thread.h"
+#include "engine/script/state.h"
 
 // Scripts keep references in 32-bit members, so on any build they are numbers, never raw pointers.
 //   0                                     nothing
@@ -12,20 +12,10 @@
 // The two ranges never overlap: the record range ends below 0x00200000.
 inline constexpr uint32_t SCR_THREAD_BASE = 0x00100000;
 inline constexpr uint32_t SCR_RECORD_BYTES = THR_MEMBERS * 4;
-inline constexpr int SCR_RECORDS = THR_POOL_SIZE + 2 * THR_GROUPS;
 inline constexpr uint32_t SCR_RECORD_RANGE = SCR_RECORDS * SCR_RECORD_BYTES;
-inline constexpr int SCR_IMAGE_ENTRIES = 255;
 inline constexpr uint32_t SCR_IMAGE_SPAN = 1u << 24;
 static_assert(SCR_THREAD_BASE + SCR_RECORD_RANGE < SCR_IMAGE_SPAN);
 
-// One loaded image. A file image whose slot got a new image is dead: bytes nullptr, and every
-// address into its entry is refused until the entry is handed out again.
-struct ScriptImage {
-    const uint8_t* bytes;   // nullptr: unused or dead
-    uint8_t* owned;         // the heap buffer of a file image (writable); nullptr for resource memory
-    uint32_t size;
-};
-extern ScriptImage SCRimages[SCR_IMAGE_ENTRIES];
 
 inline uint32_t SCRimageAddress(int entry, uint32_t offset) {
     return (static_cast<uint32_t>(entry + 1) << 24) | offset;

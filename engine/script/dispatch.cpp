@@ -9,14 +9,6 @@
 #include "opcodes.h"
 #include "platform/debug.h"
 
-bool SCRyieldFlag;
-bool SCRfault;
-
-namespace {
-// Set by SCRstopThread: the slice ends as a fault, so the anime step can tell bad bytes apart.
-constinit bool stopped = false;
-}  // namespace
-
 namespace {
 // Every opcode with behaviour gets its handler; the rest fall to SCRopNoBehaviour.
 struct HandlerTable {
@@ -100,14 +92,12 @@ constexpr bool heavy(uint8_t b) {
            b == OP_StopMidi || b == OP_LoadRandomCGfile;
 }
 
-bool budgetReported = false;
-
 SliceEnd slice(ScriptThread* t) {
     const uint32_t generation = SCRgenerationOf(t);
     for (int32_t n = 0; n < SCR_SLICE_LIMIT; ++n) {
         if (SCRstepBudget <= 0) {
-            if (!budgetReported) PLTdebugOutput("SCRrunStep : Step limit\n");
-            budgetReported = true;
+            if (!SCRengine.budgetReported) PLTdebugOutput("SCRrunStep : Step limit\n");
+            SCRengine.budgetReported = true;
             return SLICE_LIMIT;
         }
         uint32_t pc = static_cast<uint32_t>(t->m[MEM_pc]);
@@ -140,7 +130,7 @@ SliceEnd slice(ScriptThread* t) {
             SCRstopThread(t, "SCRrunThread : Truncated instruction\n");
             return SLICE_FAULT;
         }
-        if (stopped) return SLICE_FAULT;
+        if (SCRengine.stopped) return SLICE_FAULT;
         if (SCRyieldFlag) return SLICE_YIELD;
     }
     // A slice without a yielding instruction would never give control back to the host.
@@ -149,18 +139,16 @@ SliceEnd slice(ScriptThread* t) {
 }
 }  // namespace
 
-int64_t SCRstepBudget = SCR_STEP_BUDGET;
-
 void SCRstartStepBudget() {
     SCRstepBudget = SCR_STEP_BUDGET;
-    budgetReported = false;
+    SCRengine.budgetReported = false;
 }
 
 SliceEnd SCRrunThread(ScriptThread* t) {
     SCRyieldFlag = false;
-    SCRfault = stopped = false;
+    SCRfault = SCRengine.stopped = false;
     SliceEnd e = slice(t);
-    SCRfault = stopped = false;   // a child's fault must not end the parent that created it
+    SCRfault = SCRengine.stopped = false;   // a child's fault must not end the parent that created it
     return e;
 }
 
@@ -168,7 +156,7 @@ void SCRstopThread(ScriptThread* t, const char* line) {
     PLTdebugOutput(line);
     t->m[MEM_flags] |= static_cast<int32_t>(THR_ENDED);
     SCRyieldFlag = true;
-    stopped = true;
+    SCRengine.stopped = true;
 }
 
 uint8_t SCRfetchByte(ScriptThread* t) {

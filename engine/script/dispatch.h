@@ -2,14 +2,13 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/script/state.h"
 #include "engine/script/thread.h"
 
-// Set by an instruction that ends the slice; the loop clears it when a slice starts.
-extern bool SCRyieldFlag;
-// Set when the running instruction could not read its bytes (pc at 0, in a dead image, or an
-// operand running past the image's end). Handlers test it before acting; the loop then ends the
-// thread with a debug line.
-extern bool SCRfault;
+// SCRyieldFlag (state.h) is set by an instruction that ends the slice; the loop clears it when a
+// slice starts. SCRfault is set when the running instruction could not read its bytes (pc at 0, in a
+// dead image, or an operand running past the image's end). Handlers test it before acting; the loop
+// then ends the thread with a debug line.
 
 inline constexpr int32_t SCR_SLICE_LIMIT = 1000000;
 // One scheduler step may spend this many units over all its slices: an instruction costs 1, one that
@@ -22,7 +21,7 @@ inline constexpr int64_t SCR_HEAVY_COST = 100000;
 inline constexpr int SCR_TOKENS_PER_UNIT = 8;
 // How many first slices of new threads may run one inside the other (see SCRcreateThread).
 inline constexpr int SCR_CREATE_NESTING = 64;
-extern int64_t SCRstepBudget;
+// What is left of it is SCRstepBudget (state.h).
 void SCRstartStepBudget();
 
 // What ended a slice.

@@ -8,9 +8,6 @@
 #include "opcodes.h"
 #include "platform/debug.h"
 
-ScriptToken SCRtokens[SCR_TOKEN_RECORDS];
-int SCRtokenCount;
-
 namespace {
 enum Kind : uint8_t { K_NONE, K_INFIX, K_PREFIX, K_TWO };
 
@@ -26,9 +23,9 @@ constexpr auto kinds = kindTable();
 
 bool isAssignment(uint8_t code) { return code >= EX_ASSIGN && code <= EX_DEC; }
 
-// Tokens looked at by the passes of the running evaluation: its cost grows with the length of the
-// expression times its passes, so the step budget is charged for it (see SCRevaluate).
-int scanned;
+// SCRengine.scanned counts the tokens looked at by the passes of the running evaluation: its cost
+// grows with the length of the expression times its passes, so the step budget is charged for it
+// (see SCRevaluate).
 
 void malformed() { PLTdebugOutput("SCRevaluate : Malformed expression\n"); }
 
@@ -177,7 +174,7 @@ bool readTokens(ScriptThread* t) {
 bool pass(ScriptThread* t, int first, int last) {
     ScriptToken* T = SCRtokens;
     int n = SCRtokenCount;
-    scanned += n - first;
+    SCRengine.scanned += n - first;
     int top = last < n - 1 ? last : n - 1;
     uint8_t m = 0;
     for (int i = first; i <= top; ++i)
@@ -298,9 +295,9 @@ int32_t evaluate(ScriptThread* t);
 // more than SCR_TOKENS_PER_UNIT tokens costs a unit more for each further SCR_TOKENS_PER_UNIT, so a
 // loop of long expressions is bounded by the step budget as a loop of short ones is.
 int32_t SCRevaluate(ScriptThread* t) {
-    scanned = 0;
+    SCRengine.scanned = 0;
     int32_t v = evaluate(t);
-    SCRstepBudget -= scanned / SCR_TOKENS_PER_UNIT;
+    SCRstepBudget -= SCRengine.scanned / SCR_TOKENS_PER_UNIT;
     return v;
 }
 

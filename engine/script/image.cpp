@@ -9,23 +9,15 @@
 #include "platform/debug.h"
 #include "platform/resources.h"
 
-ScriptImage SCRimages[SCR_IMAGE_ENTRIES];
-ScriptSlot SCRslots[SCR_SLOTS] = {
-    {{}, -1, false}, {{}, -1, false}, {{}, -1, false}, {{}, -1, false}, {{}, -1, false},
-    {{}, -1, false}, {{}, -1, false}, {{}, -1, false}, {{}, -1, false}, {{}, -1, false},
-};
-
 namespace {
 // Entries are handed out round-robin so that a dead entry is reused as late as possible: a thread
 // left in a replaced file image is refused for the next 240-odd loads, not handed new bytes at once.
-constinit int nextEntry = 0;
-
 int takeEntry(const uint8_t* bytes, uint8_t* owned, uint32_t size) {
     for (int k = 0; k < SCR_IMAGE_ENTRIES; ++k) {
-        int e = (nextEntry + k) % SCR_IMAGE_ENTRIES;
+        int e = (SCRengine.nextEntry + k) % SCR_IMAGE_ENTRIES;
         if (SCRimages[e].bytes) continue;
         SCRimages[e] = ScriptImage{bytes, owned, size};
-        nextEntry = (e + 1) % SCR_IMAGE_ENTRIES;
+        SCRengine.nextEntry = (e + 1) % SCR_IMAGE_ENTRIES;
         return e;
     }
     return -1;
@@ -186,5 +178,5 @@ void SCRclearImages() {
         }
         im = ScriptImage{};
     }
-    nextEntry = 0;
+    SCRengine.nextEntry = 0;
 }

@@ -6,14 +6,6 @@
 #include "engine/script/address.h"
 #include "engine/script/script.h"
 
-inline constexpr int SCR_PATH_BYTES = 260;
-
-struct ScriptSlot {
-    char name[SCR_PATH_BYTES];   // path of the file image; empty for resource images
-    int32_t entry;               // image-table entry, -1 = no image
-    bool fromResource;
-};
-extern ScriptSlot SCRslots[SCR_SLOTS];
 
 // Both give 1 and the label address of label 0, or 0 when nothing was loaded.
 int SCRloadResource(int32_t resourceId, int32_t slot, uint32_t* label0 = nullptr);

@@ -5,9 +5,6 @@
 #include "engine/script/script.h"
 #include "engine/script/threads.h"
 
-ScriptThread* SCRlist[THR_POOL_SIZE + 1];
-uint32_t SCRlistGeneration[THR_POOL_SIZE + 1];
-
 namespace {
 int listLength() {
     int k = 0;

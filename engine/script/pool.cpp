@@ -6,12 +6,6 @@
 #include "engine/script/threads.h"
 #include "platform/debug.h"
 
-ScriptThread SCRrecords[SCR_RECORDS];
-uint32_t SCRgroupFlagWords[THR_GROUPS];
-uint32_t SCRfreeHead;
-uint8_t SCRthreadLive[THR_POOL_SIZE];
-uint32_t SCRthreadGeneration[THR_POOL_SIZE];
-
 namespace {
 void setLink(uint32_t ref, int member, uint32_t value) {
     if (ScriptThread* r = SCRrecordAt(ref)) r->m[member] = static_cast<int32_t>(value);
@@ -67,10 +61,6 @@ void SCRsetStartMembers(ScriptThread* t) {
     t->m[MEM_shadowX] = 0x2800000;   // a position no sprite uses: the first change detection differs
 }
 
-namespace {
-int createNesting = 0;   // first slices now running inside other slices
-}
-
 ScriptThread* SCRcreateThread(ScriptThread* parent, int32_t group, int32_t slot, uint32_t address) {
     ScriptThread* t = SCRallocThread(group);
     if (!t) {
@@ -89,10 +79,10 @@ ScriptThread* SCRcreateThread(ScriptThread* parent, int32_t group, int32_t slot,
     // nests the dispatch loop once per thread: the pool's 1,024 would overflow the clock thread's
     // stack. Past SCR_CREATE_NESTING levels the child waits for the next step, where every thread
     // created during a step runs anyway.
-    if (createNesting < SCR_CREATE_NESTING) {
+    if (SCRengine.createNesting < SCR_CREATE_NESTING) {
         struct Level {
-            Level() { ++createNesting; }
-            ~Level() { --createNesting; }   // also when a prompt's Cancel unwinds through the slices
+            Level() { ++SCRengine.createNesting; }
+            ~Level() { --SCRengine.createNesting; }   // also when a prompt's Cancel unwinds through the slices
         } level;
         SCRrunThread(t);
     } else {

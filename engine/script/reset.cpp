@@ -1,8 +1,4 @@
-// reset.cpp - the engine reset that boots the show, and the return to process-start state for tests.
-#include <cstring>
-
-#include "engine/script/dispatch.h"
-#include "engine/script/expr.h"
+// reset.cpp - the engine reset that boots the show.
 #include "engine/script/image.h"
 #include "engine/script/script.h"
 #include "engine/script/threads.h"
@@ -22,23 +18,4 @@ int SCRreset(int32_t resourceId, int32_t slot) {
     t->m[MEM_pc] = static_cast<int32_t>(label0);
     SCRsetStartMembers(t);
     return 1;
-}
-
-void SCRresetForTest() {
-    SCRstartStepBudget();
-    SCRclearImages();
-    std::memset(SCRrecords, 0, sizeof SCRrecords);
-    std::memset(SCRgroupFlagWords, 0, sizeof SCRgroupFlagWords);
-    std::memset(SCRthreadLive, 0, sizeof SCRthreadLive);
-    std::memset(SCRthreadGeneration, 0, sizeof SCRthreadGeneration);
-    SCRfreeHead = 0;
-    std::memset(SCRlist, 0, sizeof SCRlist);
-    std::memset(SCRlistGeneration, 0, sizeof SCRlistGeneration);
-    std::memset(SCRtokens, 0, sizeof SCRtokens);
-    SCRtokenCount = 0;
-    SCRclearVariables();
-    SCRkeyStateA = SCRkeyStateB = SCRpointerX = SCRpointerY = 0;
-    SCRrandomState = 1;
-    SCRyieldFlag = false;
-    SCRfault = false;
 }

@@ -1,18 +1,11 @@
 // script.h - the script engine's interface to the rest of the system (host, graphics, content).
 #pragma once
 #include <cstdint>
+#include "engine/script/state.h"
 #include "engine/script/thread.h"
 
-inline constexpr int SCR_SLOTS = 10;
-inline constexpr int SCR_WORK_COUNT = 1024;
-inline constexpr int SCR_FLAG_COUNT = 1024;
-
-// Variables shared by scripts (fixed storage, zero at start).
-extern int32_t SCRwork[SCR_WORK_COUNT];
-extern uint32_t SCRflagWords[SCR_FLAG_COUNT / 32];
-extern uint32_t SCRrandomState;   // 1 when the process starts
-// Input words tested by the key operators and opcodes; no host feeds them, so they stay 0.
-extern int32_t SCRkeyStateA, SCRkeyStateB, SCRpointerX, SCRpointerY;
+// The variables shared by scripts (SCRwork, SCRflagWords), the random state and the input words
+// tested by the key operators are members of the engine's record (state.h).
 
 // Variables, flags, random numbers.
 void SCRclearVariables();
@@ -39,5 +32,4 @@ uint32_t SCRgroupFlags(int32_t group);
 ScriptThread* SCRgroupFirst(int32_t group);     // nullptr when the group is empty
 ScriptThread* SCRgroupNext(ScriptThread* t);    // nullptr after the last thread of its group
 
-// Puts every piece of engine state back to its process-start value (tests run many engines in one process).
-void SCRresetForTest();
+// The return to process-start state is SCRresetState (state.h).

@@ -3,19 +3,11 @@
 #include <cstdint>
 
 #include "engine/script/address.h"
+#include "engine/script/state.h"
 #include "engine/script/thread.h"
 
-// Records 0..1023 are the pool; 1024 + 2g and 1025 + 2g are group g's head and tail sentinels.
-extern ScriptThread SCRrecords[SCR_RECORDS];
-extern uint32_t SCRgroupFlagWords[THR_GROUPS];
-extern uint32_t SCRfreeHead;                            // thread reference, 0 = pool exhausted
-extern uint8_t SCRthreadLive[THR_POOL_SIZE];            // 1 while the record is in a group
-extern uint32_t SCRthreadGeneration[THR_POOL_SIZE];     // bumped on every free
-
-// The run list and then the draw list; runGeneration[i] is list[i]'s generation when it was listed.
-extern ScriptThread* SCRlist[THR_POOL_SIZE + 1];
-extern uint32_t SCRlistGeneration[THR_POOL_SIZE + 1];
-
+// The pool, the groups and the run list, which then becomes the draw list, live in the engine's
+// record (state.h).
 inline ScriptThread* SCRhead(int g) { return &SCRrecords[THR_POOL_SIZE + 2 * g]; }
 inline ScriptThread* SCRtail(int g) { return &SCRrecords[THR_POOL_SIZE + 2 * g + 1]; }
 inline int SCRrecordIndex(const ScriptThread* t) { return static_cast<int>(t - SCRrecords); }

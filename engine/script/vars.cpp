@@ -6,11 +6,6 @@
 #include "platform/debug.h"
 #include "platform/timer.h"
 
-int32_t SCRwork[SCR_WORK_COUNT];
-uint32_t SCRflagWords[SCR_FLAG_COUNT / 32];
-constinit uint32_t SCRrandomState = 1;
-int32_t SCRkeyStateA, SCRkeyStateB, SCRpointerX, SCRpointerY;
-
 void SCRclearVariables() {
     std::memset(SCRwork, 0, sizeof SCRwork);
     std::memset(SCRflagWords, 0, sizeof SCRflagWords);

@@ -73,7 +73,7 @@ struct Orders {
 void restoreTransitionOrders() {
     static const Orders* built = [] {
         auto* o = new Orders;
-        SCRresetForTest();
+        SCRresetState();
         WGLbuildTransitionOrders();
         std::memcpy(o->o640, dissolveOrder640, sizeof o->o640);
         std::memcpy(o->o336, dissolveOrder336, sizeof o->o336);
@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool prepared = (prepareWorld(), restoreTransitionOrders(), true);
     (void)prepared;
     if (size > kMaxImage) return 0;
-    SCRresetForTest();   // no image of the previous input may point into the bytes replaced here
+    SCRresetState();   // no image of the previous input may point into the bytes replaced here
     PLTresourceAdd("SCRIPT", 103, data, uint32_t(size));
     try {
         startShow();

@@ -3,7 +3,9 @@
 #include "platform/gtk/configdialog.h"
 
 #include <gdk/gdkx.h>
+#include <glib-unix.h>
 #include <gtk/gtk.h>
+#include <signal.h>
 
 #include <initializer_list>
 #include <string>
@@ -79,6 +81,22 @@ void reportGlyphs(std::initializer_list<GtkWidget*> widgets) {
     }
     g_printerr("yukiwari-dialog: unknown-glyphs=%d\n", unknown);
 }
+// A signal that asks the program to end closes the dialog as Cancel does: nothing is written.
+gboolean onEndSignal(gpointer dialog) {
+    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+    return G_SOURCE_CONTINUE;
+}
+
+// The save failed: the path and the reason in a message box on top of the dialog.
+void showSaveError(GtkWidget* dialog, const char* path, const char* reason) {
+    GtkWidget* box = gtk_message_dialog_new(GTK_WINDOW(dialog), GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK,
+                                            "Cannot save file '%s'", path ? path : "");
+    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(box), "%s", reason);
+    gtk_window_set_title(GTK_WINDOW(box), "Yukiwari");
+    if (g_getenv("YUKIWARI_DIALOG_REPORT")) g_printerr("yukiwari-dialog: save-failed path=%s reason=%s\n", path, reason);
+    gtk_dialog_run(GTK_DIALOG(box));
+    gtk_widget_destroy(box);
+}
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int YKconfigDialogRun(YKConfigDialogRequest* r) {
@@ -140,14 +158,25 @@ extern "C" __attribute__((visibility("default"))) int YKconfigDialogRun(YKConfig
         gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
     }
 
+    guint signalSources[3] = {};
+    int endSignals[3] = {SIGTERM, SIGHUP, SIGINT};
+    for (int i = 0; i < 3; ++i) signalSources[i] = g_unix_signal_add(endSignals[i], onEndSignal, dialog);
+
     reportGlyphs({ok, cancel, fullScreen, enlarged});
-    int response = gtk_dialog_run(GTK_DIALOG(dialog));
     int result = 0;
-    if (response == GTK_RESPONSE_OK) {
+    // OK saves while the dialog is still up: a failed save is shown, and the user may choose again.
+    while (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK) {
         r->fullScreen = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(fullScreen)) ? 1 : 0;
         r->enlarged = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(enlarged)) ? 1 : 0;
-        result = 1;
+        char reason[512] = "";
+        if (!r->save || r->save(r, reason, sizeof reason)) {
+            result = 1;
+            break;
+        }
+        showSaveError(dialog, r->settingsPath, reason);
     }
+    for (guint source : signalSources)
+        if (source) g_source_remove(source);
     gtk_widget_destroy(dialog);
     while (gtk_events_pending()) gtk_main_iteration();
     g_object_unref(provider);

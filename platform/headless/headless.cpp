@@ -19,7 +19,7 @@ size_t promptIndex = 0;
 bool windowHeld = false, paletteRealised = false;
 uint8_t palette[256][4];
 bool switchRefused = false;   // full screen asked for 640x480 and the choices said not to switch
-PDstate scaled;               // what the window shows of the scaled picture
+BLTshown scaled;               // what the window shows of the scaled picture
 std::vector<Rect> scaledRects;
 
 void record(const char* kind, int32_t a = 0, int32_t b = 0, int32_t c = 0, int32_t d = 0, int32_t e = 0, int32_t f = 0) {
@@ -81,7 +81,7 @@ void presentByChoice(const SurfaceBits* back, const Rect* part) {
                 config.windowHeight, config.windowWidth, config.windowHeight};
     const Rect dest = SCLscaleRect(config.choice.scaling, config.windowWidth, config.windowHeight, back->width, back->height);
     scaledRects.clear();
-    PDscale(&scaled, t, back, dest, config.choice.filter, &scaledRects, true, part);
+    BLTscaleByChange(&scaled, t, back, dest, config.choice.filter, &scaledRects, true, part);
 }
 
 // Copies land in the window picture, clipped to it and to the buffer, as a window's drawing context
@@ -93,7 +93,7 @@ int windowCopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy) {
         presentByChoice(back, &r);
         return 1;
     }
-    PDforget(&scaled);
+    BLTforgetShown(&scaled);
     int64_t x0 = std::max<int64_t>({0, r.x, int64_t{r.x} - wx}), y0 = std::max<int64_t>({0, r.y, int64_t{r.y} - wy});
     int64_t x1 = std::min<int64_t>({int64_t{r.x} + r.w, back->width, int64_t{r.x} - wx + config.windowWidth});
     int64_t y1 = std::min<int64_t>({int64_t{r.y} + r.h, back->height, int64_t{r.y} - wy + config.windowHeight});
@@ -115,7 +115,7 @@ int windowStretch(const SurfaceBits* back, int32_t w, int32_t h) {
         presentByChoice(back, nullptr);
         return 1;
     }
-    PDforget(&scaled);
+    BLTforgetShown(&scaled);
     for (int32_t y = 0; y < std::min(h, config.windowHeight); ++y) {
         int32_t sy = static_cast<int32_t>(static_cast<int64_t>(y) * back->height / h);
         const auto* row = reinterpret_cast<const uint32_t*>(back->row0 + static_cast<intptr_t>(sy) * back->stride);
@@ -142,7 +142,7 @@ int askRetryCancel(const char*) {
 }
 
 constexpr PlatformVideo headlessVideo = {
-    "headless", MEMbitmapCreate, MEMbitmapDestroy, MEMfillRect, MEMblockCopy,
+    "headless", HLbitmapCreate, HLbitmapDestroy, HLfillRect, HLblockCopy,
     currentMode, enumMode, changeMode, desktopMeasure, paletteRealize, paletteRelease,
     windowAcquire, windowRelease, windowCopy, windowStretch,
     windowRaise, windowShow, windowMeasure, windowClose, postQuit, askRetryCancel,
@@ -166,7 +166,7 @@ void HLinstall(const HeadlessConfig& c) {
     promptIndex = 0;
     windowHeld = paletteRealised = false;
     switchRefused = false;
-    scaled = PDstate{};
+    scaled = BLTshown{};
     std::memset(palette, 0, sizeof palette);
     platformVideo = &headlessVideo;
     platformTimer = &headlessTimer;

@@ -9,7 +9,7 @@
 // What the window image shows, per source pixel: the source as last rendered, and per 16-pixel chunk
 // of each source row whether that copy is valid for the current mapping. Any change of the mapping
 // (kind, placement, stretch size, image geometry, source size) forgets everything.
-struct PDstate {
+struct BLTshown {
     std::vector<uint32_t> shown;    // top row first, width x height
     std::vector<uint8_t> known;     // per chunk
     std::vector<uint32_t> verified; // per chunk: the source's stamp when it was last seen equal, 0 unknown
@@ -19,28 +19,28 @@ struct PDstate {
     std::vector<int32_t> xmap, ymap;   // the mapping's real columns and rows to source ones
     std::vector<int32_t> xfirst, yfirst;   // and back: the first real column and row of each source one
     std::vector<Rect> open, next;      // changed source rectangles still growing downwards
-    SCLplan plan;                      // PDscale's smooth filters: taps and weights
+    SCLplan plan;                      // BLTscaleByChange's smooth filters: taps and weights
     bool smooth = false;               // render through the plan (two taps) instead of the maps
-    bool bars = false;                 // PDscale: the image outside the rectangle is to be made black
+    bool bars = false;                 // BLTscaleByChange: the image outside the rectangle is to be made black
 };
 
-inline constexpr int32_t PD_CHUNK = 16;
+inline constexpr int32_t BLT_CHUNK = 16;
 
 // The image no longer shows what the state says (it was rebuilt, or drawn by other means).
-void PDforget(PDstate* st);
+void BLTforgetShown(BLTshown* st);
 
 // BLTcopy and BLTstretch through the mapping's cached maps: the image ends up exactly as the plain call
 // leaves it, and `out` receives the image rectangles written (putting them on the screen is enough to
 // show the result). By change, only pixels whose source differs from what was shown are rendered;
 // otherwise everything is, as one rectangle. Return how many rectangles were added.
-int PDcopy(PDstate* st, const BLTtarget& image, const SurfaceBits* src, Rect r, int32_t wx, int32_t wy, std::vector<Rect>* out,
+int BLTcopyByChange(BLTshown* st, const BLTtarget& image, const SurfaceBits* src, Rect r, int32_t wx, int32_t wy, std::vector<Rect>* out,
            bool byChange = true);
-int PDstretch(PDstate* st, const BLTtarget& image, const SurfaceBits* src, int32_t w, int32_t h, std::vector<Rect>* out,
+int BLTstretchByChange(BLTshown* st, const BLTtarget& image, const SurfaceBits* src, int32_t w, int32_t h, std::vector<Rect>* out,
               bool byChange = true);
 // The whole source scaled onto the real rectangle `dest` (it may reach past the image, which then
 // shows its part) by a filter; the image outside dest is made black when the mapping is new. Sharp
 // is nearest: real pixel X inside dest shows source column floor((X - dest.x) * width / dest.w), and
 // likewise for rows. The smooth filters re-render the window pixels whose two taps touch a changed
-// source pixel, through SCLrender. `part` (null: all) limits the source looked at, as PDcopy's r does.
-int PDscale(PDstate* st, const BLTtarget& image, const SurfaceBits* src, Rect dest, PresentFilter filter, std::vector<Rect>* out,
+// source pixel, through SCLrender. `part` (null: all) limits the source looked at, as BLTcopyByChange's r does.
+int BLTscaleByChange(BLTshown* st, const BLTtarget& image, const SurfaceBits* src, Rect dest, PresentFilter filter, std::vector<Rect>* out,
             bool byChange = true, const Rect* part = nullptr);

@@ -68,7 +68,7 @@ std::vector<VWview> VWlayout(int32_t width, int32_t height, const std::vector<VW
 }
 
 void VWforget(VWstate* st) {
-    for (PDstate& s : st->shown) PDforget(&s);
+    for (BLTshown& s : st->shown) BLTforgetShown(&s);
 }
 
 void VWsetViews(VWstate* st, const std::vector<VWview>& views, PresentFilter filter) {
@@ -78,7 +78,7 @@ void VWsetViews(VWstate* st, const std::vector<VWview>& views, PresentFilter fil
     if (same) return;
     st->views = views;
     st->filter = filter;
-    st->shown.assign(views.size(), PDstate{});
+    st->shown.assign(views.size(), BLTshown{});
 }
 
 int VWrender(VWstate* st, const BLTtarget& image, const SurfaceBits* back, std::vector<Rect>* out, bool byChange) {
@@ -91,7 +91,7 @@ int VWrender(VWstate* st, const BLTtarget& image, const SurfaceBits* back, std::
                              a.w, a.h, a.w, a.h};
         const Rect& d = st->views[i].dest;
         st->scratch.clear();
-        added += PDscale(&st->shown[i], part, back, Rect{d.x - a.x, d.y - a.y, d.w, d.h}, st->filter, &st->scratch, byChange);
+        added += BLTscaleByChange(&st->shown[i], part, back, Rect{d.x - a.x, d.y - a.y, d.w, d.h}, st->filter, &st->scratch, byChange);
         for (Rect r : st->scratch) {
             r.x += a.x;
             r.y += a.y;

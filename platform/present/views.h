@@ -33,7 +33,7 @@ std::vector<VWview> VWlayout(int32_t width, int32_t height, const std::vector<VW
 struct VWstate {
     std::vector<VWview> views;
     PresentFilter filter = FILTER_SHARP;
-    std::vector<PDstate> shown;
+    std::vector<BLTshown> shown;
     std::vector<Rect> scratch;
 };
 

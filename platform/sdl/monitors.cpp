@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/sdlsyswm.h"
 #include "platform/x11/xmonitors.h"
 
 std::vector<VWmonitor> MONsdlDisplays(SDL_Window* window) {
@@ -20,6 +21,7 @@ std::vector<VWmonitor> MONsdlDisplays(SDL_Window* window) {
 std::vector<VWmonitor> MONwindowMonitors(SDL_Window* window) {
     std::vector<VWmonitor> out;
     if (!window) return out;
-    if (X11windowMonitors(window, &out)) return out;
+    const SDLx11Window x = SDLx11Of(window);
+    if (X11windowMonitors(x.display, x.window, &out)) return out;
     return MONsdlDisplays(window);
 }

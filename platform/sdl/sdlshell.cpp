@@ -14,13 +14,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/shell/closerules.h"
 #include "platform/posix/frameclock.h"
 #include "platform/shell.h"
+#include "platform/sdl/sdlsyswm.h"
 #include "platform/sdl/sdlvideo.h"
+#include "platform/x11/x11connection.h"
+#include "platform/x11/x11handover.h"
 #include "platform/x11/x11windows.h"
 #include "platform/timer.h"
 #include "platform/video.h"
@@ -37,6 +41,10 @@ struct ShellState {
     CloseRules rules{};
     bool created = false, closed = false, closeRequested = false;
     bool focusCheck = false;   // a window of several lost the focus: does another one have it now?
+    // Under Wayland a client learns where the pointer is only when it enters one of its windows: the
+    // close rule's reference is then the first position reported.
+    bool referenceUnknown = false;
+    int motionX = 0, motionY = 0;   // the desktop position of the window the last motion came in
     bool quitPosted = false;
     int32_t quitCode = 0;
     int wake[2] = {-1, -1};
@@ -71,7 +79,8 @@ void installSignals() {
     struct sigaction sa{};
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
-    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &sa, nullptr);
+    // SIGQUIT (Ctrl-\ in a terminal) too: every orderly end restores the display mode.
+    for (int s : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaction(s, &sa, nullptr);
 }
 
 void postQuit(int32_t code) {
@@ -89,13 +98,8 @@ intptr_t send(uint32_t message, uintptr_t wparam, intptr_t lparam) {
 intptr_t defaultProc(void*, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     int32_t sx = 0, sy = 0;
     if (message == SHELL_MSG_MOUSEMOVE) {
-        int wx = 0, wy = 0;
-        {
-            std::lock_guard<std::mutex> g(SDLvideoLock());
-            if (sh().window) SDL_GetWindowPosition(sh().window, &wx, &wy);
-        }
-        sx = static_cast<int32_t>(static_cast<uint32_t>(lparam) & 0xFFFFu) + wx;
-        sy = static_cast<int16_t>((static_cast<uint32_t>(lparam) >> 16) & 0xFFFFu) + wy;
+        sx = static_cast<int32_t>(static_cast<uint32_t>(lparam) & 0xFFFFu) + sh().motionX;
+        sy = static_cast<int16_t>((static_cast<uint32_t>(lparam) >> 16) & 0xFFFFu) + sh().motionY;
     }
     if (CLOSEjudge(&sh().rules, message, wparam, sx, sy)) sh().closeRequested = true;
     return 0;
@@ -106,6 +110,8 @@ void takeMouseReference() {
     SDL_GetGlobalMouseState(&x, &y);
     sh().rules.refX = x;
     sh().rules.refY = y;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    sh().referenceUnknown = driver && std::strcmp(driver, "wayland") == 0;
 }
 
 void printStats() {
@@ -229,11 +235,25 @@ void dispatch(const SDL_Event& e) {
     case SDL_MOUSEWHEEL:
         send(SHELL_MSG_MOUSEWHEEL, 0, 0);
         break;
-    case SDL_MOUSEMOTION:
+    case SDL_MOUSEMOTION: {
+        // Positions are the window's own: with a window per monitor, each has its place on the desktop.
+        int wx = 0, wy = 0;
+        {
+            std::lock_guard<std::mutex> g(SDLvideoLock());
+            SDL_Window* w = SDL_GetWindowFromID(e.motion.windowID);
+            if (w || s.window) SDL_GetWindowPosition(w ? w : s.window, &wx, &wy);
+        }
+        s.motionX = wx, s.motionY = wy;
+        if (s.referenceUnknown && s.rules.saver) {
+            s.rules.refX = e.motion.x + wx;
+            s.rules.refY = e.motion.y + wy;
+            s.referenceUnknown = false;
+        }
         send(SHELL_MSG_MOUSEMOVE, 0, CLOSEpackPoint(e.motion.x, e.motion.y));
         break;
+    }
     case SDL_SYSWMEVENT:
-        if (s.foreignXid && X11isDestroyed(e, s.foreignXid)) s.closeRequested = true;
+        if (s.foreignXid && X11isDestroyed(SDLx11Event(e), s.foreignXid)) s.closeRequested = true;
         break;
     default:
         break;
@@ -242,7 +262,7 @@ void dispatch(const SDL_Event& e) {
 
 int messageLoop() {
     ShellState& s = sh();
-    int xfd = X11connectionFd(s.window);
+    int xfd = X11connectionFd(SDLx11Of(s.window).display);
     while (!s.quitPosted) {
         {
             std::lock_guard<std::mutex> g(s.m);
@@ -274,6 +294,26 @@ int messageLoop() {
     return s.quitCode;
 }
 
+// Wayland where the session asks for it (SDL_VIDEODRIVER=wayland, or a Wayland display and no X
+// one); else X11. Windows of other programs are X windows.
+bool useWayland(bool foreign) {
+    if (foreign) return false;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && std::strcmp(asked, "wayland") == 0) return true;
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (!x || !*x) && w && *w;
+}
+
+// The program's own X connection, opened before SDL's and kept to the end. One line and false
+// when there is no display.
+bool openX11() {
+    std::string why;
+    if (X11open(&why)) return true;
+    std::fprintf(stderr, "yukiwari: cannot open the display: %s\n", why.c_str());
+    return false;
+}
+
 bool startVideo(const ShellClient& client, bool foreign) {
     sh().client = client;
     installSignals();
@@ -282,10 +322,19 @@ bool startVideo(const ShellClient& client, bool foreign) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (foreign) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+    // Only a driver that shows something: SDL would otherwise fall back to an offscreen one and run
+    // unseen for ever.
+    const char* driver = useWayland(foreign) ? "wayland" : "x11";
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
     setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "yukiwari: cannot open the display: %s\n", SDL_GetError());
+        return false;
+    }
+    const char* got = SDL_GetCurrentVideoDriver();
+    if (!got || std::strcmp(got, driver) != 0) {
+        std::fprintf(stderr, "yukiwari: cannot open the display: SDL's %s driver is not available\n", driver);
+        SDL_Quit();
         return false;
     }
     X11installErrorHandler();
@@ -308,7 +357,11 @@ int runWindow() {
 }  // namespace
 
 int SDLrunSaver(const ShellClient& client) {
-    if (X11raiseOther(kSaverTitle, kWindowClass, nullptr)) return 0;
+    if (!useWayland(false)) {
+        if (!openX11()) return 1;
+        // A saver runs already: it comes to the front and this run ends, as on the other system.
+        if (X11raiseOther(kSaverTitle, kWindowClass, 0)) return 0;
+    }
     if (!startVideo(client, false)) return 1;
     ShellState& s = sh();
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -348,10 +401,7 @@ int SDLrunSaver(const ShellClient& client) {
 }
 
 int SDLrunForeign(const ShellClient& client, uint64_t xid) {
-    if (xid == 0 && X11rootWindow() == 0) {
-        std::fprintf(stderr, "yukiwari: cannot open the display\n");
-        return 1;
-    }
+    if (!openX11()) return 1;
     if (!X11windowExists(xid)) {
         std::fprintf(stderr, "yukiwari: no window 0x%llx\n", static_cast<unsigned long long>(xid));
         return -1;
@@ -366,7 +416,7 @@ int SDLrunForeign(const ShellClient& client, uint64_t xid) {
     }
     s.foreignXid = xid;
     s.rules.saver = false;
-    X11watchForeign(s.window, xid);
+    if (X11watchForeign(SDLx11Of(s.window).display, xid)) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDLvideoAttach(s.window, true);
     return runWindow();
 }

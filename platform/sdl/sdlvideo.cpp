@@ -15,6 +15,7 @@
 #include "platform/posix/frameclock.h"
 #include "platform/sdl/monitors.h"
 #include "platform/sdl/renderpresent.h"
+#include "platform/sdl/sdlsyswm.h"
 #include "platform/sdl/surfacepresent.h"
 #include "platform/x11/xpresent.h"
 
@@ -71,9 +72,9 @@ int bitmapCreate(SurfaceBits* s, int32_t rowLength) {
     void* shared = nullptr;
     {
         std::lock_guard<std::mutex> g(vs().lock);
-        if (vs().x11) shared = XPallocPixels(*s, bytes, kSharedWidth, kSharedHeight);
+        if (vs().x11) shared = X11presentAllocPixels(*s, bytes, kSharedWidth, kSharedHeight);
     }
-    if (!shared) return MEMbitmapCreate(s, rowLength);
+    if (!shared) return HLbitmapCreate(s, rowLength);
     s->pixels = static_cast<uint8_t*>(shared);
     s->bitmap = s->context = shared;
     return 1;
@@ -83,10 +84,10 @@ void bitmapDestroy(SurfaceBits* s) {
     bool shared;
     {
         std::lock_guard<std::mutex> g(vs().lock);
-        shared = XPfreePixels(s->bitmap);
+        shared = X11presentFreePixels(s->bitmap);
     }
     if (!shared) {
-        MEMbitmapDestroy(s);
+        HLbitmapDestroy(s);
         return;
     }
     s->bitmap = s->context = nullptr;
@@ -179,9 +180,9 @@ int windowAcquire() {
 void windowRelease() {
     std::lock_guard<std::mutex> g(vs().lock);
     vs().held = false;
-    if (vs().x11) XPforgetBack();
+    if (vs().x11) X11presentForgetBack();
     else if (vs().rp) RPforgetBack();
-    else SPdropPending();
+    else SDLsurfaceDropPending();
 }
 
 // Processor time of the calling thread: what presenting costs, without the wait for the server.
@@ -210,7 +211,7 @@ void timerStop() {
 // End of a presentation operation: outside clock callbacks it is on the screen at once.
 void presented() {
     if (CLKonClockThread()) return;
-    if (vs().x11) XPflush(true);
+    if (vs().x11) X11presentFlush(true);
     if (vs().rp) vs().presentedThisTick |= RPflush();
     timerStop();
 }
@@ -250,7 +251,7 @@ void relayout() {
             v.viewsOn = !v.views.empty();
         }
     }
-    if (v.x11) XPsetViews(v.viewsOn ? &v.views : nullptr, v.choice.filter);
+    if (v.x11) X11presentSetViews(v.viewsOn ? &v.views : nullptr, v.choice.filter);
 }
 
 // SDL's renderer for every window of the saver; v.rp says whether that worked.
@@ -275,8 +276,8 @@ int windowCopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy) {
         presented();
         return 1;
     }
-    int done = v.x11 ? XPcopy(back, r, wx, wy, v.logicalWidth, v.logicalHeight)
-                     : SPcopy(back, r, wx, wy, v.logicalWidth, v.logicalHeight);
+    int done = v.x11 ? X11presentCopy(back, r, wx, wy, v.logicalWidth, v.logicalHeight)
+                     : SDLsurfaceCopy(back, r, wx, wy, v.logicalWidth, v.logicalHeight);
     v.presentedThisTick |= done != 0;
     presented();
     return done;
@@ -293,8 +294,8 @@ int windowStretch(const SurfaceBits* back, int32_t width, int32_t height) {
         presented();
         return 1;
     }
-    int done = v.x11 ? XPstretch(back, width, height, v.logicalWidth, v.logicalHeight)
-                     : SPstretch(back, width, height, v.logicalWidth, v.logicalHeight);
+    int done = v.x11 ? X11presentStretch(back, width, height, v.logicalWidth, v.logicalHeight)
+                     : SDLsurfaceStretch(back, width, height, v.logicalWidth, v.logicalHeight);
     v.presentedThisTick |= done != 0;
     presented();
     return done;
@@ -311,11 +312,11 @@ void windowShow() {
     SDL_ShowWindow(vs().window);
     for (SDL_Window* w : vs().extra) SDL_ShowWindow(w);
     SDL_RaiseWindow(vs().window);
-    if (vs().x11) XPsizeChanged();
+    if (vs().x11) X11presentSizeChanged();
     else if (vs().rp) {
         RPsizeChanged();
         relayout();
-    } else SPsizeChanged();
+    } else SDLsurfaceSizeChanged();
 }
 
 void windowMeasure(int32_t* width, int32_t* height) {
@@ -355,7 +356,7 @@ int askRetryCancel(const char* text) {
 }  // namespace
 
 constinit const PlatformVideo SDLvideo = {
-    "sdl", bitmapCreate, bitmapDestroy, MEMfillRect, MEMblockCopy,
+    "sdl", bitmapCreate, bitmapDestroy, HLfillRect, HLblockCopy,
     currentMode, enumMode, changeMode, desktopMeasure, paletteRealize, paletteRelease,
     windowAcquire, windowRelease, windowCopy, windowStretch,
     windowRaise, windowShow, windowMeasure, windowClose, postQuit, askRetryCancel,
@@ -377,10 +378,11 @@ void SDLvideoAttach(SDL_Window* window, bool foreign) {
     const bool wayland = driver && std::strcmp(driver, "wayland") == 0;
     v.rp = false;
     if (v.forceRenderer || wayland) openRenderer();
-    v.x11 = !v.rp && !(present && std::strcmp(present, "sdl") == 0) && XPopen(window);
-    if (v.x11) XPsetVerify(std::getenv("YUKIWARI_VERIFY") != nullptr);
-    SPattach(v.x11 || v.rp ? nullptr : window);
-    if (foreign && !v.x11) SPsizeChanged();
+    const SDLx11Window x = SDLx11Of(window);
+    v.x11 = !v.rp && !(present && std::strcmp(present, "sdl") == 0) && X11presentOpen(x.display, x.window);
+    if (v.x11) X11presentSetVerify(std::getenv("YUKIWARI_VERIFY") != nullptr);
+    SDLsurfaceAttach(v.x11 || v.rp ? nullptr : window);
+    if (foreign && !v.x11) SDLsurfaceSizeChanged();
 }
 
 void SDLvideoSetExtraWindows(const std::vector<SDL_Window*>& windows) {
@@ -393,36 +395,36 @@ void SDLvideoDetach() {
     std::lock_guard<std::mutex> g(v.lock);
     v.window = nullptr;
     v.held = false;
-    if (v.x11) XPclose();
+    if (v.x11) X11presentClose();
     if (v.rp) RPclose();
     v.rp = false;
     v.extra.clear();
-    SPattach(nullptr);
+    SDLsurfaceAttach(nullptr);
 }
 
 void SDLvideoSizeChanged() {
     std::lock_guard<std::mutex> g(vs().lock);
     if (!vs().window) return;
-    if (vs().x11) XPsizeChanged();
+    if (vs().x11) X11presentSizeChanged();
     else if (vs().rp) RPsizeChanged();
-    else SPsizeChanged();
+    else SDLsurfaceSizeChanged();
     if (vs().viewsOn || vs().rp) relayout();
 }
 
 void SDLvideoExposed() {
     std::lock_guard<std::mutex> g(vs().lock);
     if (!vs().window) return;
-    if (vs().x11) XPexposed();
+    if (vs().x11) X11presentExposed();
     else if (vs().rp) RPexposed();
-    else SPexposed();
+    else SDLsurfaceExposed();
 }
 
 bool SDLvideoFlush() {
     VideoState& v = vs();
     std::lock_guard<std::mutex> g(v.lock);
-    if (v.x11) XPflush(false);
+    if (v.x11) X11presentFlush(false);
     else if (v.rp) v.presentedThisTick = RPflush();
-    else SPflush();
+    else SDLsurfaceFlush();
     timerStop();
     if (v.presentedThisTick) ++v.presents;
     v.presentedThisTick = false;
@@ -431,7 +433,7 @@ bool SDLvideoFlush() {
 
 void SDLvideoBeforeTick() {
     std::lock_guard<std::mutex> g(vs().lock);
-    if (vs().x11) XPbeforeWrite();
+    if (vs().x11) X11presentBeforeWrite();
 }
 
 void SDLvideoSetPresentation(const PresentChoice& choice, bool enlarged) {
@@ -446,13 +448,14 @@ void SDLvideoSetPresentation(const PresentChoice& choice, bool enlarged) {
                             choice.modeSwitch == d.modeSwitch;
     const char* present = std::getenv("YUKIWARI_PRESENT");
     if (!v.rp && v.window && !v.foreign && !exactForms && !present && RPhardwareGL()) {
-        if (v.x11) XPclose();
+        if (v.x11) X11presentClose();
         v.x11 = false;
-        SPattach(nullptr);
+        SDLsurfaceAttach(nullptr);
         openRenderer();
         if (!v.rp) {
-            v.x11 = XPopen(v.window);   // no renderer after all: the software path as before
-            SPattach(v.x11 ? nullptr : v.window);
+            const SDLx11Window x = SDLx11Of(v.window);
+            v.x11 = X11presentOpen(x.display, x.window);   // no renderer after all: the software path as before
+            SDLsurfaceAttach(v.x11 ? nullptr : v.window);
         }
     }
     relayout();
@@ -473,6 +476,6 @@ uint64_t SDLvideoPresentNs() {
 void SDLvideoVerifyCounts(uint32_t* compared, uint32_t* differed) {
     std::lock_guard<std::mutex> g(vs().lock);
     *compared = *differed = 0;
-    if (vs().x11) XPverifyCounts(compared, differed);
+    if (vs().x11) X11presentVerifyCounts(compared, differed);
     if (vs().rp) RPverifyCounts(compared, differed);
 }

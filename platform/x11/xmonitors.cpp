@@ -1,23 +1,20 @@
 // xmonitors.cpp - the RandR 1.5 monitors a window covers, through Xlib, in the window's pixels.
 #include "platform/x11/xmonitors.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
-bool X11windowMonitors(SDL_Window* window, std::vector<VWmonitor>* out) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-    Display* d = info.info.x11.display;
+bool X11windowMonitors(void* display, uint64_t window, std::vector<VWmonitor>* out) {
+    Display* d = static_cast<Display*>(display);
+    if (!d || window == 0) return false;
+    const Window w = static_cast<Window>(window);
     int event = 0, error = 0, major = 0, minor = 0;
     if (!XRRQueryExtension(d, &event, &error) || !XRRQueryVersion(d, &major, &minor) || major * 100 + minor < 105) return false;
     XWindowAttributes a;
-    if (!XGetWindowAttributes(d, info.info.x11.window, &a)) return false;
+    if (!XGetWindowAttributes(d, w, &a)) return false;
     int wx = 0, wy = 0;
     Window child;
-    XTranslateCoordinates(d, info.info.x11.window, a.root, 0, 0, &wx, &wy, &child);
+    XTranslateCoordinates(d, w, a.root, 0, 0, &wx, &wy, &child);
     int n = 0;
     XRRMonitorInfo* m = XRRGetMonitors(d, a.root, True, &n);
     if (!m) return false;

@@ -15,6 +15,7 @@
 #include "platform/posix/frameclock.h"
 #include "platform/sdl/sdlshell.h"
 #include "platform/sdl/sdlvideo.h"
+#include "platform/x11/x11connection.h"
 #include "platform/x11/x11windows.h"
 #include "platform/timer.h"
 #include "platform/video.h"
@@ -82,7 +83,14 @@ int desktopMain(int argc, char** argv) {
     platformTimer = &CLKtimer;
 
     const ShellClient& client = hostShellClient();
-    if (o.hack) return SDLrunForeign(client, DESKhackWindow(o, std::getenv("XSCREENSAVER_WINDOW"), X11rootWindow()));
+    if (o.hack) {
+        std::string why;
+        if (!X11open(&why)) {
+            std::fprintf(stderr, "yukiwari: cannot open the display: %s\n", why.c_str());
+            return 1;
+        }
+        return SDLrunForeign(client, DESKhackWindow(o, std::getenv("XSCREENSAVER_WINDOW"), X11rootWindow()));
+    }
 
     ShellCommand c = shellParseCommandLine(o.shellText.c_str());
     uint64_t window = c.window;
@@ -98,11 +106,27 @@ int desktopMain(int argc, char** argv) {
     }
     case SHELL_SAVER:
         return SDLrunSaver(client);
-    case SHELL_PREVIEW:
+    case SHELL_PREVIEW: {
+        const std::string value = DESKswitchValue(o.shellText);
+        if (value.empty()) {
+            std::fprintf(stderr, "yukiwari: %s needs a window id\n", DESKswitchName(o.shellText).c_str());
+            return -1;
+        }
+        // Decimal digits as the switch has them (a tail after them is ignored), or 0x and hex digits.
+        const bool decimal = value[0] >= '0' && value[0] <= '9' && !(value.size() > 1 && (value[1] == 'x' || value[1] == 'X'));
+        if (!DESKswitchArgument(o.shellText, &parsed) && !decimal) {
+            std::fprintf(stderr, "yukiwari: bad window id '%s' for %s\n", value.c_str(), DESKswitchName(o.shellText).c_str());
+            return -1;
+        }
         return SDLrunForeign(client, window);
+    }
     case SHELL_PASSWORD:   // a password change exists only on the old system
+        std::fprintf(stderr, "yukiwari: %s: a password change is not offered on this system\n",
+                     DESKswitchName(o.shellText).c_str());
+        return -1;
     case SHELL_INVALID:
     default:
+        std::fprintf(stderr, "yukiwari: unknown switch '%s' (see yukiwari --help)\n", DESKswitchName(o.shellText).c_str());
         return -1;
     }
 }

@@ -130,13 +130,22 @@ uint64_t DESKhackWindow(const DesktopOptions& o, const char* envWindow, uint64_t
     return root;
 }
 
-bool DESKswitchArgument(const std::string& text, uint64_t* out) {
+std::string DESKswitchName(const std::string& text) {
+    size_t at = text.find_first_not_of(' ');
+    if (at == std::string::npos) return std::string();
+    return text.substr(at, text.find(' ', at) == std::string::npos ? std::string::npos : text.find(' ', at) - at);
+}
+
+std::string DESKswitchValue(const std::string& text) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '-' || text[i] == '/')) ++i;
-    if (i >= text.size()) return false;
+    if (i >= text.size()) return std::string();
     ++i;   // the switch letter
     while (i < text.size() && (text[i] == ' ' || text[i] == ':')) ++i;
     size_t end = text.find(' ', i);
-    std::string word = text.substr(i, end == std::string::npos ? std::string::npos : end - i);
-    return DESKparseWindowId(word.c_str(), out);
+    return text.substr(i, end == std::string::npos ? std::string::npos : end - i);
+}
+
+bool DESKswitchArgument(const std::string& text, uint64_t* out) {
+    return DESKparseWindowId(DESKswitchValue(text).c_str(), out);
 }

@@ -26,3 +26,6 @@ bool DESKparseWindowId(const char* text, uint64_t* out);
 uint64_t DESKhackWindow(const DesktopOptions& o, const char* envWindow, uint64_t root);
 // The number after a screen-saver switch ("P 0x1a00003", "/c:123"), decimal or hexadecimal.
 bool DESKswitchArgument(const std::string& shellText, uint64_t* out);
+// The switch as typed ("/p", "--frobnicate"), and the word after its letter ("0x1a00003", "abc").
+std::string DESKswitchName(const std::string& shellText);
+std::string DESKswitchValue(const std::string& shellText);

@@ -10,12 +10,14 @@
 #include "programs/linux/desktop.h"
 #include "platform/resources.h"
 #include "render.h"
+#include "xscreensaver_setup.h"
 
 namespace {
 constexpr const char* kUsage =
     "usage: yukiwari [/s | /c[:n] | /p n | /l n | /a n]      screen-saver modes (no switch: settings)\n"
     "       yukiwari -root | -window-id ID                  hack of X screen-saver daemons (also --root, --window-id)\n"
     "       yukiwari --render [options]                     headless run of the show\n"
+    "       yukiwari --xscreensaver-setup                   add the hack to ~/.xscreensaver's programs\n"
     "       yukiwari --help | --version\n"
     "\n"
     "every mode:\n"
@@ -54,6 +56,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (std::strcmp(argv[i], "--render") == 0) render = true;
+        if (std::strcmp(argv[i], "--xscreensaver-setup") == 0) return XSSsetup();
     }
     if (render) {
         RenderOptions options;

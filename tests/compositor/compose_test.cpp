@@ -313,7 +313,7 @@ TEST_F(Waves, CellAboveItsSurfaceKeepsThePhaseOfTheLinesLeft) {
 // Through the engine's own draw-list build: a sprite that turns invisible is listed and change-
 // detected once more, so its old place is recomposed, and it is not drawn.
 TEST_F(Compose, SpriteTurningInvisibleIsListedOnceMoreAndNotDrawn) {
-    SCRresetForTest();
+    SCRresetState();
     SCRinitThreads();
     makeSurface(0, 640, 480);
     makeSurface(1, 80, 80);
@@ -350,7 +350,7 @@ TEST_F(Compose, SpriteTurningInvisibleIsListedOnceMoreAndNotDrawn) {
     EXPECT_EQ(pixelAt(SURF_BACK, 200, 120), pixelAt(0, 200, 120));   // recomposed without it
     EXPECT_EQ(markedCount(presentTiles), 4);
     EXPECT_EQ(frame(), 1);
-    SCRresetForTest();
+    SCRresetState();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # dialog.sh - the configuration dialog: its Japanese texts drawn, OK writes the settings through the
-# shared logic, Cancel and Escape write nothing. Run under an X server (see CMakeLists.txt).
+# shared logic, Cancel and Escape write nothing; a save that fails shows the path and the reason and
+# keeps the dialog open; a link is written through, a file's mode kept; signals end it with status 0;
+# no display gives one line and status 1. Run under an X server (see CMakeLists.txt).
 source "$(dirname "$0")/lib.sh"
 export YUKIWARI_DIALOG_REPORT=1
 ini=$TMP/Yukiwari.ini
@@ -55,4 +57,96 @@ dialog /c
 xdotool key Tab Tab space Escape
 check "Escape (the close box) ends the dialog" finished "$pid" 5
 check "... and creates no settings file" test ! -e "$ini"
+
+# OK on a settings path that cannot take the file: a message box names it and the reason, the
+# dialog stays open, and the user may still leave with Cancel.
+# save_fails DESCRIPTION REASON: the dialog is up; presses OK and checks the box and what follows.
+save_fails() {
+    xdotool key Return
+    local i
+    for ((i = 0; i < 50; i++)); do
+        grep -q 'save-failed' "$TMP/err.last" && break
+        sleep 0.1
+    done
+    check "$1: OK shows a message box" test "$(xdotool search --onlyvisible --name '^Yukiwari$' 2>/dev/null | wc -l)" -ge 2
+    check "... naming the path and the reason" grep -q "save-failed path=$ini reason=$2\$" "$TMP/err.last"
+    sleep 0.3
+    xdotool key Return   # the box's OK
+    sleep 0.5
+    check "... the dialog stays open after the box" alive "$pid"
+    check "... with its window" test "$(xdotool search --onlyvisible --name '^Yukiwari$' 2>/dev/null | wc -l)" -eq 1
+    xdotool windowfocus --sync "$win" 2>/dev/null
+    xdotool key Escape
+    check "... and Cancel then ends it with status 0" ended_ok "$pid" 5
+}
+rm -rf "$ini"
+mkdir "$ini"
+dialog
+save_fails "a directory in the way" "Is a directory"
+check "... which is left as it was" test -d "$ini"
+rmdir "$ini"
+
+# A folder the user may not write. Root writes anywhere: the dialog then runs as nobody.
+ro=$(mktemp -d /tmp/yk-dialog-ro.XXXXXX)
+chmod 755 "$ro"
+asuser=()
+if [ "$(id -u)" -eq 0 ]; then
+    touch "$ro/auth"
+    [ -n "${XAUTHORITY:-}" ] && xauth -f "$XAUTHORITY" extract - "$DISPLAY" 2>/dev/null | xauth -f "$ro/auth" merge - 2>/dev/null
+    chmod 644 "$ro/auth"
+    asuser=(setpriv --reuid=nobody --regid=nogroup --clear-groups env XAUTHORITY="$ro/auth" HOME="$ro")
+fi
+mkdir "$ro/conf"
+settings "$ro/conf/Yukiwari.ini" 000300
+chmod 555 "$ro/conf"
+ini_before=$ini
+ini=$ro/conf/Yukiwari.ini
+"${asuser[@]}" "$YUKIWARI" "${RUNARGS[@]}" --settings "$ini" /c 2>"$TMP/err.last" &
+pid=$!
+pids+=("$pid")
+win=
+for ((i = 0; i < 100; i++)); do
+    win=$(xdotool search --onlyvisible --name '^Yukiwari$' 2>/dev/null | head -1)
+    [ -n "$win" ] && break
+    sleep 0.1
+done
+xdotool windowfocus --sync "$win" 2>/dev/null
+sleep 0.3
+save_fails "a read-only folder" "Permission denied"
+check "... whose file is left as it was" test "$(bytes "$ini")" = "30 30 30 33 30 30 00"
+chmod 755 "$ro/conf"
+rm -rf "$ro"
+ini=$ini_before
+
+# A link to the file a dotfile manager keeps, and a read-only file: written through, mode kept.
+mkdir -p "$TMP/dots"
+settings "$TMP/dots/Yukiwari.ini" 000300
+chmod 444 "$TMP/dots/Yukiwari.ini"
+rm -f "$ini"
+ln -s dots/Yukiwari.ini "$ini"
+dialog
+xdotool key Tab Tab space Tab Tab Return
+check "OK through a link ends the dialog with status 0" ended_ok "$pid" 5
+check "... the link stays a link" test -L "$ini"
+check "... its target holds the choice" test "$(bytes "$TMP/dots/Yukiwari.ini")" = "31 30 30 33 30 00"
+check "... and keeps its mode 0444" test "$(stat -c %a "$TMP/dots/Yukiwari.ini")" = 444
+rm -f "$ini"
+
+# Signals that end the program close the dialog as Cancel does.
+for sig in TERM HUP INT; do
+    settings "$ini" 000300
+    dialog /c
+    kill -s "$sig" "$pid"
+    check "SIG$sig ends the dialog with status 0" ended_ok "$pid" 5
+    check "... and writes nothing" test "$(bytes "$ini")" = "30 30 30 33 30 30 00"
+done
+
+# No display: one line, status 1, for the dialog as for the saver.
+for d in "" ":9999"; do
+    DISPLAY=$d "$YUKIWARI" /c --settings "$ini" 2>"$TMP/err.nodisplay"
+    status=$?
+    check "no display ('$d'): the dialog exits 1" test "$status" = 1
+    check "... with one line naming the display" \
+        bash -c "[ \$(wc -l < '$TMP/err.nodisplay') = 1 ] && grep -q '^yukiwari: cannot open the display: ' '$TMP/err.nodisplay'"
+done
 finish

@@ -106,6 +106,27 @@ check "a key closes the saver" finished 5
 check "... with exit status 0" test "${status:-x}" = 0
 check "what the renderer drew is the plain rendering of the views" verified
 
+# Pointer input (a virtual pointer; each run of the helper is a new device that enters where the
+# cursor is): a movement of 3 pixels leaves the saver running, one of 80 ends it; so does a click.
+if [ -n "${WLPOINTER:-}" ]; then
+    start --settings "$run/enlarged.ini" /s
+    ready
+    sleep 0.5
+    "$WLPOINTER" move 2 1
+    sleep 0.5
+    check "a pointer movement of 3 pixels leaves it running" kill -0 "$pid"
+    "$WLPOINTER" move 40 40
+    check "one of 80 pixels ends it" finished 5
+    check "... with exit status 0" test "${status:-x}" = 0
+    start --settings "$run/enlarged.ini" /s
+    ready
+    sleep 0.5
+    "$WLPOINTER" click
+    check "a click ends it" finished 5
+else
+    echo "skip no pointer helper (built with wayland-client)"
+fi
+
 # Full screen: the compositor switches no modes, so the picture is scaled instead (default choices:
 # stretched over each window's part of the desktop), with one debug line.
 printf '100300\0' >"$run/full.ini"

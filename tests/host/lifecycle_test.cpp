@@ -76,7 +76,7 @@ class Lifecycle : public HostFixture {
 protected:
     void SetUp() override {
         HostFixture::SetUp();
-        SCRresetForTest();
+        SCRresetState();
         WGLresetTilesForTest();
         WGLdisplay = DisplayState{};
         SCRrandomState = 1;

@@ -44,7 +44,7 @@ TEST(PresentScale, ByChangeEqualsWholeRendering) {
         SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << " scaling " << c.scaling << " filter " << c.filter);
         Back back(640, 480, 5);
         Image image(c.w, c.h), screen(c.w, c.h);
-        PDstate st;
+        BLTshown st;
         const Rect dest = WGLscaleRect(c.scaling, c.w, c.h);
         for (int frame = 0; frame < 8; ++frame) {
             // A few sprite-sized blocks, one single pixel at an edge, or nothing at all.
@@ -58,7 +58,7 @@ TEST(PresentScale, ByChangeEqualsWholeRendering) {
                 }
             }
             std::vector<Rect> rects;
-            PDscale(&st, image.target(), &back.s, dest, c.filter, &rects);
+            BLTscaleByChange(&st, image.target(), &back.s, dest, c.filter, &rects);
             if (frame == 5) {
                 EXPECT_TRUE(rects.empty());
             }
@@ -82,19 +82,19 @@ TEST(PresentScale, ByChangeEqualsWholeRendering) {
 TEST(PresentScale, SharpBlocksAndBars) {
     Back back(640, 480, 9);
     Image image(1920, 1080);
-    PDstate st;
+    BLTshown st;
     std::vector<Rect> rects;
     const Rect dest = WGLscaleRect(SCALE_INTEGER, 1920, 1080);   // (320, 60, 1280, 960)
-    PDscale(&st, image.target(), &back.s, dest, FILTER_SHARP, &rects);
+    BLTscaleByChange(&st, image.target(), &back.s, dest, FILTER_SHARP, &rects);
     for (int32_t y : {60, 61, 500, 1019})
         for (int32_t x : {320, 321, 1000, 1599}) EXPECT_EQ(image.px[static_cast<size_t>(y * 1920 + x)], back.at((x - 320) / 2, (y - 60) / 2));
     for (int32_t p : {0, 1920 * 59 + 1919, 1920 * 500 + 319, 1920 * 500 + 1600, 1920 * 1079})
         EXPECT_EQ(image.px[static_cast<size_t>(p)], 0u) << p;
     std::fill(image.px.begin(), image.px.end(), 0xFFFFFFFF);
-    PDforget(&st);
+    BLTforgetShown(&st);
     rects.clear();
     const Rect fit = WGLscaleRect(SCALE_FIT, 1920, 1080);   // (240, 0, 1440, 1080)
-    PDscale(&st, image.target(), &back.s, fit, FILTER_SMOOTH, &rects);
+    BLTscaleByChange(&st, image.target(), &back.s, fit, FILTER_SMOOTH, &rects);
     EXPECT_EQ(image.px[500 * 1920 + 239], 0u);
     EXPECT_EQ(image.px[500 * 1920 + 1680], 0u);
     EXPECT_EQ(image.px[240], back.at(0, 0));   // the corner is held

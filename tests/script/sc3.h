@@ -97,13 +97,13 @@ protected:
     void SetUp() override {
         HLinstall(HeadlessConfig{});   // graphics opcodes reach real surfaces
         for (int i = 0; i < WGL_SURFACES; ++i) WGLreleaseSurface(i);
-        SCRresetForTest();
+        SCRresetState();
         PLTresourceClearAdded();
         PLTdebugCapture(true);
         PLTdebugClear();
     }
     void TearDown() override {
-        SCRresetForTest();
+        SCRresetState();
         PLTresourceClearAdded();
         PLTdebugCapture(false);
     }

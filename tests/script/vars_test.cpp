@@ -96,7 +96,7 @@ TEST_F(Vars, ResetClearsVariablesAndResetForTestRestoresStateOne) {
     EXPECT_EQ(SCRgetFlag(3), 0);
     SCRrandomState = 55;
     SCRwork[1] = 1;
-    SCRresetForTest();
+    SCRresetState();
     EXPECT_EQ(SCRrandomState, 1u);
     EXPECT_EQ(SCRwork[1], 0);
 }
