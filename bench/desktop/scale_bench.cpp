@@ -32,16 +32,16 @@ double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
 // pitch), alternately; the time reported is the scaler's, the counter `ratio` scaler / memcpy.
 void scaleVsMemcpy(benchmark::State& state, PresentScaling scaling, PresentFilter filter, int32_t w, int32_t h, bool fast) {
     Source src;
-    SCLuseFast(fast);
-    SCLplan plan;
+    BLTscaleUseFast(fast);
+    BLTscalePlan plan;
     const Rect rect = WGLscaleRect(scaling, w, h);
-    SCLbuildPlan(&plan, w, h, rect, 640, 480, filter);
+    BLTbuildScalePlan(&plan, w, h, rect, 640, 480, filter);
     std::vector<uint32_t> image(static_cast<size_t>(w) * static_cast<size_t>(h)), copy(image.size(), 1);
     double scaled = 0, copied = 0;
     Rect done{};
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        done = SCLrender(&plan, &src.s, reinterpret_cast<uint8_t*>(image.data()), w * 4, Rect{0, 0, w, h});
+        done = BLTscale(&plan, &src.s, reinterpret_cast<uint8_t*>(image.data()), w * 4, Rect{0, 0, w, h});
         const auto t1 = std::chrono::steady_clock::now();
         for (int32_t y = done.y; y < done.y + done.h; ++y) {
             const size_t at = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(done.x);
@@ -56,7 +56,7 @@ void scaleVsMemcpy(benchmark::State& state, PresentScaling scaling, PresentFilte
     }
     state.counters["ratio"] = copied > 0 ? scaled / copied : 0;
     state.counters["MB"] = double(done.w) * done.h * 4 / 1e6;
-    SCLuseFast(true);
+    BLTscaleUseFast(true);
 }
 }  // namespace
 

@@ -6,5 +6,5 @@
 
 inline Rect WGLscaleRect(PresentScaling scaling, int32_t width, int32_t height, int32_t logicalWidth = 640,
                          int32_t logicalHeight = 480) {
-    return SCLscaleRect(scaling, width, height, logicalWidth, logicalHeight);
+    return BLTscaleRect(scaling, width, height, logicalWidth, logicalHeight);
 }

@@ -80,7 +80,7 @@ bool byChoice(bool stretch) {
 void presentByChoice(const SurfaceBits* back, const Rect* part) {
     BLTtarget t{reinterpret_cast<uint8_t*>(windowPixels.data()), config.windowWidth * 4, config.windowWidth,
                 config.windowHeight, config.windowWidth, config.windowHeight};
-    const Rect dest = SCLscaleRect(config.choice.scaling, config.windowWidth, config.windowHeight, back->width, back->height);
+    const Rect dest = BLTscaleRect(config.choice.scaling, config.windowWidth, config.windowHeight, back->width, back->height);
     scaledRects.clear();
     BLTscaleByChange(&scaled, t, back, dest, config.choice.filter, &scaledRects, true, part);
 }

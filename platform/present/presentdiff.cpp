@@ -47,14 +47,14 @@ void prepare(BLTshown* st, const BLTtarget& d, const SurfaceBits* src, int64_t k
         // The taps' first columns and rows are the maps: they rise, -1 before dest, INT32_MAX after.
         const auto f = static_cast<PresentFilter>(filter);
         st->bars = true;
-        if (f != FILTER_SHARP && SCLbuildPlan(&st->plan, d.width, d.height, dest, src->width, src->height, f)) {
+        if (f != FILTER_SHARP && BLTbuildScalePlan(&st->plan, d.width, d.height, dest, src->width, src->height, f)) {
             st->smooth = true;
             st->xmap = st->plan.x.index;
             st->ymap = st->plan.y.index;
         } else {
-            SCLaxis x, y;
-            SCLbuildAxis(&x, FILTER_SHARP, src->width, dest.x, dest.w, d.width);
-            SCLbuildAxis(&y, FILTER_SHARP, src->height, dest.y, dest.h, d.height);
+            BLTscaleAxis x, y;
+            BLTbuildScaleAxis(&x, FILTER_SHARP, src->width, dest.x, dest.w, d.width);
+            BLTbuildScaleAxis(&y, FILTER_SHARP, src->height, dest.y, dest.h, d.height);
             st->xmap.swap(x.index);
             st->ymap.swap(y.index);
         }
@@ -85,7 +85,7 @@ int render(BLTshown* st, const BLTtarget& d, const SurfaceBits* src, Rect part, 
         const int32_t x0 = st->xfirst[static_cast<size_t>(px)], x1 = st->xfirst[static_cast<size_t>(part.x + part.w)];
         const int32_t y0 = st->yfirst[static_cast<size_t>(py)], y1 = st->yfirst[static_cast<size_t>(part.y + part.h)];
         if (x0 >= x1 || y0 >= y1) return 0;
-        const Rect real = SCLrender(&st->plan, src, d.pixels, d.pitch, Rect{x0, y0, x1 - x0, y1 - y0});
+        const Rect real = BLTscale(&st->plan, src, d.pixels, d.pitch, Rect{x0, y0, x1 - x0, y1 - y0});
         if (real.w <= 0 || real.h <= 0) return 0;
         out->push_back(real);
         return 1;

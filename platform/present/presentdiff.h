@@ -19,7 +19,7 @@ struct BLTshown {
     std::vector<int32_t> xmap, ymap;   // the mapping's real columns and rows to source ones
     std::vector<int32_t> xfirst, yfirst;   // and back: the first real column and row of each source one
     std::vector<Rect> open, next;      // changed source rectangles still growing downwards
-    SCLplan plan;                      // BLTscaleByChange's smooth filters: taps and weights
+    BLTscalePlan plan;                      // BLTscaleByChange's smooth filters: taps and weights
     bool smooth = false;               // render through the plan (two taps) instead of the maps
     bool bars = false;                 // BLTscaleByChange: the image outside the rectangle is to be made black
 };
@@ -41,6 +41,6 @@ int BLTstretchByChange(BLTshown* st, const BLTtarget& image, const SurfaceBits* 
 // shows its part) by a filter; the image outside dest is made black when the mapping is new. Sharp
 // is nearest: real pixel X inside dest shows source column floor((X - dest.x) * width / dest.w), and
 // likewise for rows. The smooth filters re-render the window pixels whose two taps touch a changed
-// source pixel, through SCLrender. `part` (null: all) limits the source looked at, as BLTcopyByChange's r does.
+// source pixel, through BLTscale. `part` (null: all) limits the source looked at, as BLTcopyByChange's r does.
 int BLTscaleByChange(BLTshown* st, const BLTtarget& image, const SurfaceBits* src, Rect dest, PresentFilter filter, std::vector<Rect>* out,
             bool byChange = true, const Rect* part = nullptr);

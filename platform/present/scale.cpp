@@ -20,7 +20,7 @@ const uint32_t* srcRow(const SurfaceBits* s, int32_t y) {
 bool usableSource(const SurfaceBits* s) { return s && s->row0 && s->depth == 32 && s->width > 0 && s->height > 0; }
 
 // The part of `region` inside the window and the rectangle.
-Rect clipped(const SCLplan& p, Rect region) {
+Rect clipped(const BLTscalePlan& p, Rect region) {
     const int64_t x0 = std::max<int64_t>({region.x, 0, p.rect.x}), y0 = std::max<int64_t>({region.y, 0, p.rect.y});
     const int64_t x1 = std::min<int64_t>({int64_t{region.x} + region.w, p.width, int64_t{p.rect.x} + p.rect.w});
     const int64_t y1 = std::min<int64_t>({int64_t{region.y} + region.h, p.height, int64_t{p.rect.y} + p.rect.h});
@@ -28,13 +28,13 @@ Rect clipped(const SCLplan& p, Rect region) {
     return Rect{static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1 - x0), static_cast<int32_t>(y1 - y0)};
 }
 
-bool planFits(const SCLplan& p, const SurfaceBits* s) { return usableSource(s) && s->width == p.srcWidth && s->height == p.srcHeight; }
+bool planFits(const BLTscalePlan& p, const SurfaceBits* s) { return usableSource(s) && s->width == p.srcWidth && s->height == p.srcHeight; }
 
-void buildGroups(SCLplan* p) {
+void buildGroups(BLTscalePlan* p) {
     const int32_t count = (p->width + 3) / 4;
-    p->groups.assign(static_cast<size_t>(count), SCLgroup{});
+    p->groups.assign(static_cast<size_t>(count), BLTscaleGroup{});
     for (int32_t g = 0; g < count; ++g) {
-        SCLgroup& out = p->groups[static_cast<size_t>(g)];
+        BLTscaleGroup& out = p->groups[static_cast<size_t>(g)];
         out.base[0] = out.base[1] = -1;
         bool fast = 4 * g + 3 < p->width;
         int32_t base[2] = {0, 0};
@@ -61,12 +61,12 @@ void buildGroups(SCLplan* p) {
 }
 
 // A source row scaled across for window columns [x0, x1), by the fast path where a group allows it.
-void across(const SCLplan& p, const uint32_t* row, uint32_t* out, int32_t x0, int32_t x1) {
-    SCLacrossAvx2(p, row, out, x0, x1);
+void across(const BLTscalePlan& p, const uint32_t* row, uint32_t* out, int32_t x0, int32_t x1) {
+    BLTacrossAvx2(p, row, out, x0, x1);
 }
 }  // namespace
 
-void SCLbuildAxis(SCLaxis* out, PresentFilter filter, int32_t source, int64_t start, int64_t length, int32_t size) {
+void BLTbuildScaleAxis(BLTscaleAxis* out, PresentFilter filter, int32_t source, int64_t start, int64_t length, int32_t size) {
     out->index.assign(static_cast<size_t>(std::max(size, 0)), -1);
     out->frac.assign(out->index.size(), 0);
     if (source <= 0 || length <= 0) return;
@@ -87,37 +87,37 @@ void SCLbuildAxis(SCLaxis* out, PresentFilter filter, int32_t source, int64_t st
         }
         // The centre of window pixel p, in 1/128 of a pixel of the enlarged source:
         // ((p + 1/2) m / length - 1/2) 128.
-        const int64_t u = floorDiv(((2 * p + 1) * m - length) << SCL_FRACTION_BITS, 2 * length);
+        const int64_t u = floorDiv(((2 * p + 1) * m - length) << BLT_SCALE_FRACTION_BITS, 2 * length);
         if (u < 0) {   // left of the first pixel's centre: the edge is held
             out->index[at] = 0;
             continue;
         }
-        const int64_t i0 = u >> SCL_FRACTION_BITS;
+        const int64_t i0 = u >> BLT_SCALE_FRACTION_BITS;
         const int64_t a = std::min(i0, m - 1) / k, b = std::min(i0 + 1, m - 1) / k;
         out->index[at] = static_cast<int32_t>(a);
-        out->frac[at] = a == b ? 0 : static_cast<uint8_t>(u & ((1 << SCL_FRACTION_BITS) - 1));
+        out->frac[at] = a == b ? 0 : static_cast<uint8_t>(u & ((1 << BLT_SCALE_FRACTION_BITS) - 1));
     }
 }
 
-bool SCLbuildPlan(SCLplan* p, int32_t width, int32_t height, Rect rect, int32_t srcWidth, int32_t srcHeight,
+bool BLTbuildScalePlan(BLTscalePlan* p, int32_t width, int32_t height, Rect rect, int32_t srcWidth, int32_t srcHeight,
                   PresentFilter filter) {
-    *p = SCLplan{};
-    const bool ok = width > 0 && height > 0 && width <= SCL_MAX_SIDE && height <= SCL_MAX_SIDE && srcWidth > 0 &&
-                    srcHeight > 0 && srcWidth <= SCL_MAX_SIDE && srcHeight <= SCL_MAX_SIDE && rect.w > 0 && rect.h > 0 &&
-                    rect.w <= 4 * SCL_MAX_SIDE && rect.h <= 4 * SCL_MAX_SIDE;
+    *p = BLTscalePlan{};
+    const bool ok = width > 0 && height > 0 && width <= BLT_SCALE_MAX_SIDE && height <= BLT_SCALE_MAX_SIDE && srcWidth > 0 &&
+                    srcHeight > 0 && srcWidth <= BLT_SCALE_MAX_SIDE && srcHeight <= BLT_SCALE_MAX_SIDE && rect.w > 0 && rect.h > 0 &&
+                    rect.w <= 4 * BLT_SCALE_MAX_SIDE && rect.h <= 4 * BLT_SCALE_MAX_SIDE;
     if (!ok) return false;
     p->width = width, p->height = height, p->srcWidth = srcWidth, p->srcHeight = srcHeight;
     p->rect = rect;
     p->filter = filter;
-    SCLbuildAxis(&p->x, filter, srcWidth, rect.x, rect.w, width);
-    SCLbuildAxis(&p->y, filter, srcHeight, rect.y, rect.h, height);
+    BLTbuildScaleAxis(&p->x, filter, srcWidth, rect.x, rect.w, width);
+    BLTbuildScaleAxis(&p->y, filter, srcHeight, rect.y, rect.h, height);
     buildGroups(p);
     p->rowA.assign(static_cast<size_t>(width), 0);
     p->rowB.assign(static_cast<size_t>(width), 0);
     return true;
 }
 
-Rect SCLrenderPlain(const SCLplan& p, const SurfaceBits* src, uint8_t* dst, int32_t pitch, Rect region) {
+Rect BLTscaleReference(const BLTscalePlan& p, const SurfaceBits* src, uint8_t* dst, int32_t pitch, Rect region) {
     if (!dst || !planFits(p, src)) return Rect{0, 0, 0, 0};
     const Rect r = clipped(p, region);
     for (int32_t y = r.y; y < r.y + r.h; ++y) {
@@ -125,13 +125,13 @@ Rect SCLrenderPlain(const SCLplan& p, const SurfaceBits* src, uint8_t* dst, int3
         const uint32_t* top = srcRow(src, sy);
         const uint32_t* bottom = srcRow(src, sy + (fy > 0));
         auto* out = reinterpret_cast<uint32_t*>(dst + static_cast<intptr_t>(y) * pitch);
-        for (int32_t x = r.x; x < r.x + r.w; ++x) out[x] = SCLmix(SCLacrossPixel(p, top, x), SCLacrossPixel(p, bottom, x), fy);
+        for (int32_t x = r.x; x < r.x + r.w; ++x) out[x] = BLTmix(BLTacrossPixel(p, top, x), BLTacrossPixel(p, bottom, x), fy);
     }
     return r;
 }
 
-Rect SCLrender(SCLplan* p, const SurfaceBits* src, uint8_t* dst, int32_t pitch, Rect region) {
-    if (!fastOn || !SCLfastAvailable()) return SCLrenderPlain(*p, src, dst, pitch, region);
+Rect BLTscale(BLTscalePlan* p, const SurfaceBits* src, uint8_t* dst, int32_t pitch, Rect region) {
+    if (!fastOn || !BLTscaleFastAvailable()) return BLTscaleReference(*p, src, dst, pitch, region);
     if (!dst || !planFits(*p, src)) return Rect{0, 0, 0, 0};
     const Rect r = clipped(*p, region);
     if (r.w <= 0) return r;
@@ -150,12 +150,12 @@ Rect SCLrender(SCLplan* p, const SurfaceBits* src, uint8_t* dst, int32_t pitch, 
         const int32_t sy = p->y.index[static_cast<size_t>(y)], fy = p->y.frac[static_cast<size_t>(y)];
         const uint32_t* top = rowFor(sy, sy + 1);
         const uint32_t* bottom = fy > 0 ? rowFor(sy + 1, sy) : top;
-        SCLdownAvx2(top, bottom, fy, reinterpret_cast<uint32_t*>(dst + static_cast<intptr_t>(y) * pitch), r.x, r.x + r.w);
+        BLTdownAvx2(top, bottom, fy, reinterpret_cast<uint32_t*>(dst + static_cast<intptr_t>(y) * pitch), r.x, r.x + r.w);
     }
     return r;
 }
 
-bool SCLuseFast(bool on) {
+bool BLTscaleUseFast(bool on) {
     fastOn = on;
-    return SCLfastAvailable();
+    return BLTscaleFastAvailable();
 }

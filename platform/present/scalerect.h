@@ -8,4 +8,4 @@
 // scaling choice, in window pixels. It may reach outside the window (fill crops; centre and integer on
 // a window smaller than the picture); a window or picture without area gives (0, 0, 0, 0). Halves of
 // an odd margin go to the right and bottom, as the centred copy does.
-Rect SCLscaleRect(PresentScaling scaling, int32_t width, int32_t height, int32_t logicalWidth = 640, int32_t logicalHeight = 480);
+Rect BLTscaleRect(PresentScaling scaling, int32_t width, int32_t height, int32_t logicalWidth = 640, int32_t logicalHeight = 480);

@@ -25,7 +25,7 @@ Rect unite(const Rect& a, const Rect& b) {
 }
 
 VWview placed(const Rect& area, PresentScaling scaling, int32_t lw, int32_t lh) {
-    Rect d = SCLscaleRect(scaling, area.w, area.h, lw, lh);
+    Rect d = BLTscaleRect(scaling, area.w, area.h, lw, lh);
     d.x += area.x;
     d.y += area.y;
     return VWview{area, d};
@@ -107,10 +107,10 @@ void VWrenderReference(const std::vector<VWview>& views, PresentFilter filter, c
         if (a.w <= 0) continue;
         for (int32_t y = a.y; y < a.y + a.h; ++y) std::memset(row(image, y) + a.x, 0, static_cast<size_t>(a.w) * 4);
         if (filter != FILTER_SHARP) {
-            SCLplan plan;
+            BLTscalePlan plan;
             const Rect d{v.dest.x - a.x, v.dest.y - a.y, v.dest.w, v.dest.h};
-            if (SCLbuildPlan(&plan, a.w, a.h, d, back->width, back->height, filter))
-                SCLrenderPlain(plan, back, reinterpret_cast<uint8_t*>(row(image, a.y) + a.x), image.pitch, Rect{0, 0, a.w, a.h});
+            if (BLTbuildScalePlan(&plan, a.w, a.h, d, back->width, back->height, filter))
+                BLTscaleReference(plan, back, reinterpret_cast<uint8_t*>(row(image, a.y) + a.x), image.pitch, Rect{0, 0, a.w, a.h});
             continue;
         }
         for (int32_t y = a.y; y < a.y + a.h; ++y) {

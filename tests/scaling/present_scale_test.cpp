@@ -22,9 +22,9 @@ struct Image {
 // The picture rendered whole, the plain way: black outside dest, the plain twin (or plain nearest) inside.
 std::vector<uint32_t> reference(int32_t w, int32_t h, Rect dest, PresentFilter f, const Surface* back) {
     std::vector<uint32_t> out(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-    SCLplan plan;
-    SCLbuildPlan(&plan, w, h, dest, back->width, back->height, f);
-    SCLrenderPlain(plan, back, reinterpret_cast<uint8_t*>(out.data()), w * 4, Rect{0, 0, w, h});
+    BLTscalePlan plan;
+    BLTbuildScalePlan(&plan, w, h, dest, back->width, back->height, f);
+    BLTscaleReference(plan, back, reinterpret_cast<uint8_t*>(out.data()), w * 4, Rect{0, 0, w, h});
     return out;
 }
 

@@ -34,7 +34,7 @@ struct Window {
 };
 
 TEST(Scale, FastPathMatchesPlainTwinOnRandomData) {
-    if (!SCLuseFast(true)) GTEST_SKIP() << "no fast path on this CPU";
+    if (!BLTscaleUseFast(true)) GTEST_SKIP() << "no fast path on this CPU";
     std::mt19937 rng(17);
     Picture src(640, 480);
     for (uint32_t& p : src.pixels) p = rng();
@@ -47,8 +47,8 @@ TEST(Scale, FastPathMatchesPlainTwinOnRandomData) {
             for (PresentFilter f : {FILTER_SMOOTH, FILTER_SHARP_SMOOTH, FILTER_SHARP}) {
                 SCOPED_TRACE(::testing::Message() << z.w << "x" << z.h << " scaling " << k << " filter " << f);
                 const Rect rect = WGLscaleRect(static_cast<PresentScaling>(k), z.w, z.h);
-                SCLplan plan;
-                ASSERT_TRUE(SCLbuildPlan(&plan, z.w, z.h, rect, 640, 480, f));
+                BLTscalePlan plan;
+                ASSERT_TRUE(BLTbuildScalePlan(&plan, z.w, z.h, rect, 640, 480, f));
                 Window fast(z.w, z.h, 0x12345678), plain(z.w, z.h, 0x12345678);
                 // The whole window, then random regions (the fast path's groups cut anywhere).
                 std::vector<Rect> regions = {Rect{0, 0, z.w, z.h}};
@@ -59,8 +59,8 @@ TEST(Scale, FastPathMatchesPlainTwinOnRandomData) {
                 }
                 for (const Rect& r : regions) {
                     for (int i = 0; i < 40; ++i) src.pixels[rng() % src.pixels.size()] = rng();
-                    const Rect a = SCLrender(&plan, &src.s, fast.bytes(), z.w * 4, r);
-                    const Rect b = SCLrenderPlain(plan, &src.s, plain.bytes(), z.w * 4, r);
+                    const Rect a = BLTscale(&plan, &src.s, fast.bytes(), z.w * 4, r);
+                    const Rect b = BLTscaleReference(plan, &src.s, plain.bytes(), z.w * 4, r);
                     EXPECT_EQ(a.x, b.x);
                     EXPECT_EQ(a.w, b.w);
                     EXPECT_EQ(a.h, b.h);
@@ -74,22 +74,22 @@ TEST(Scale, FastPathMatchesPlainTwinOnRandomData) {
 }
 
 TEST(Scale, AxisRules) {
-    SCLaxis a;
+    BLTscaleAxis a;
     // 1:1 smooth is the source itself.
-    SCLbuildAxis(&a, FILTER_SMOOTH, 8, 0, 8, 8);
+    BLTbuildScaleAxis(&a, FILTER_SMOOTH, 8, 0, 8, 8);
     for (int32_t i = 0; i < 8; ++i) {
         EXPECT_EQ(a.index[static_cast<size_t>(i)], i);
         EXPECT_EQ(a.frac[static_cast<size_t>(i)], 0);
     }
     // Twice as large: centres at -1/4, 1/4, 3/4, ...: the edge held, then quarter steps.
-    SCLbuildAxis(&a, FILTER_SMOOTH, 4, 0, 8, 8);
+    BLTbuildScaleAxis(&a, FILTER_SMOOTH, 4, 0, 8, 8);
     const int32_t idx2[] = {0, 0, 0, 1, 1, 2, 2, 3}, frac2[] = {0, 32, 96, 32, 96, 32, 96, 0};
     for (int32_t i = 0; i < 8; ++i) {
         EXPECT_EQ(a.index[static_cast<size_t>(i)], idx2[i]) << i;
         EXPECT_EQ(a.frac[static_cast<size_t>(i)], frac2[i]) << i;
     }
     // Sharp-smooth at a whole factor is nearest; the rectangle's offset and outside marks hold.
-    SCLbuildAxis(&a, FILTER_SHARP_SMOOTH, 4, 2, 12, 16);
+    BLTbuildScaleAxis(&a, FILTER_SHARP_SMOOTH, 4, 2, 12, 16);
     for (int32_t d = 0; d < 16; ++d) {
         const int32_t p = d - 2;
         const int32_t want = p < 0 ? -1 : p >= 12 ? INT32_MAX : p / 3;
@@ -97,7 +97,7 @@ TEST(Scale, AxisRules) {
         EXPECT_EQ(a.frac[static_cast<size_t>(d)], 0) << d;
     }
     // Sharp-smooth at 2.25 (480 rows on 1080): nearest blocks of two, blended only where blocks meet.
-    SCLbuildAxis(&a, FILTER_SHARP_SMOOTH, 480, 0, 1080, 1080);
+    BLTbuildScaleAxis(&a, FILTER_SHARP_SMOOTH, 480, 0, 1080, 1080);
     int blended = 0;
     for (int32_t d = 0; d < 1080; ++d) {
         const size_t i = static_cast<size_t>(d);
@@ -111,7 +111,7 @@ TEST(Scale, AxisRules) {
     }
     EXPECT_GT(blended, 0);
     EXPECT_LT(blended, 700);   // about one row per source row; smooth blends almost every row
-    SCLbuildAxis(&a, FILTER_SMOOTH, 480, 0, 1080, 1080);
+    BLTbuildScaleAxis(&a, FILTER_SMOOTH, 480, 0, 1080, 1080);
     int smoothBlended = 0;
     for (uint8_t f : a.frac) smoothBlended += f != 0;
     EXPECT_GT(smoothBlended, 900);
@@ -122,14 +122,14 @@ TEST(Scale, PicturesThatMustComeOut) {
     for (int32_t y = 0; y < 480; ++y)
         for (int32_t x = 0; x < 640; ++x) src.at(x, y) = 0xFF000000u | (static_cast<uint32_t>(x * 255 / 639) << 8) | 0x40u;
     for (bool fast : {true, false}) {
-        SCLuseFast(fast);
+        BLTscaleUseFast(fast);
         SCOPED_TRACE(fast ? "fast" : "plain");
         // 1:1 smooth is a copy.
         {
-            SCLplan plan;
-            SCLbuildPlan(&plan, 640, 480, Rect{0, 0, 640, 480}, 640, 480, FILTER_SMOOTH);
+            BLTscalePlan plan;
+            BLTbuildScalePlan(&plan, 640, 480, Rect{0, 0, 640, 480}, 640, 480, FILTER_SMOOTH);
             Window w(640, 480, 0);
-            SCLrender(&plan, &src.s, w.bytes(), 640 * 4, Rect{0, 0, 640, 480});
+            BLTscale(&plan, &src.s, w.bytes(), 640 * 4, Rect{0, 0, 640, 480});
             bool same = true;
             for (int32_t y = 0; y < 480 && same; ++y)
                 for (int32_t x = 0; x < 640 && same; ++x) same = w.at(x, y) == src.at(x, y);
@@ -139,10 +139,10 @@ TEST(Scale, PicturesThatMustComeOut) {
         // the source, stay flat; green, a ramp across the source, rises by at most one step a pixel.
         {
             const Rect rect = WGLscaleRect(SCALE_FIT, 1920, 1080);
-            SCLplan plan;
-            SCLbuildPlan(&plan, 1920, 1080, rect, 640, 480, FILTER_SMOOTH);
+            BLTscalePlan plan;
+            BLTbuildScalePlan(&plan, 1920, 1080, rect, 640, 480, FILTER_SMOOTH);
             Window w(1920, 1080, 0x00ABCDEF);
-            const Rect done = SCLrender(&plan, &src.s, w.bytes(), 1920 * 4, Rect{-50, -50, 5000, 5000});
+            const Rect done = BLTscale(&plan, &src.s, w.bytes(), 1920 * 4, Rect{-50, -50, 5000, 5000});
             EXPECT_EQ(done.x, rect.x);
             EXPECT_EQ(done.w, rect.w);
             EXPECT_EQ(done.h, 1080);
@@ -160,20 +160,20 @@ TEST(Scale, PicturesThatMustComeOut) {
             }
         }
     }
-    SCLuseFast(true);
+    BLTscaleUseFast(true);
 }
 
 TEST(Scale, RefusesWhatItCannotDraw) {
-    SCLplan plan;
-    EXPECT_FALSE(SCLbuildPlan(&plan, 0, 480, Rect{0, 0, 640, 480}, 640, 480, FILTER_SMOOTH));
-    EXPECT_FALSE(SCLbuildPlan(&plan, SCL_MAX_SIDE + 1, 480, Rect{0, 0, 640, 480}, 640, 480, FILTER_SMOOTH));
-    EXPECT_FALSE(SCLbuildPlan(&plan, 640, 480, Rect{0, 0, 0, 480}, 640, 480, FILTER_SMOOTH));
+    BLTscalePlan plan;
+    EXPECT_FALSE(BLTbuildScalePlan(&plan, 0, 480, Rect{0, 0, 640, 480}, 640, 480, FILTER_SMOOTH));
+    EXPECT_FALSE(BLTbuildScalePlan(&plan, BLT_SCALE_MAX_SIDE + 1, 480, Rect{0, 0, 640, 480}, 640, 480, FILTER_SMOOTH));
+    EXPECT_FALSE(BLTbuildScalePlan(&plan, 640, 480, Rect{0, 0, 0, 480}, 640, 480, FILTER_SMOOTH));
     Picture src(640, 480), other(320, 240);
     Window w(640, 480, 7);
-    EXPECT_EQ(SCLrender(&plan, &src.s, w.bytes(), 640 * 4, Rect{0, 0, 640, 480}).w, 0);   // empty plan
-    ASSERT_TRUE(SCLbuildPlan(&plan, 640, 480, Rect{0, 0, 640, 480}, 640, 480, FILTER_SMOOTH));
-    EXPECT_EQ(SCLrender(&plan, &other.s, w.bytes(), 640 * 4, Rect{0, 0, 640, 480}).w, 0);   // another source size
-    EXPECT_EQ(SCLrender(&plan, nullptr, w.bytes(), 640 * 4, Rect{0, 0, 640, 480}).w, 0);
+    EXPECT_EQ(BLTscale(&plan, &src.s, w.bytes(), 640 * 4, Rect{0, 0, 640, 480}).w, 0);   // empty plan
+    ASSERT_TRUE(BLTbuildScalePlan(&plan, 640, 480, Rect{0, 0, 640, 480}, 640, 480, FILTER_SMOOTH));
+    EXPECT_EQ(BLTscale(&plan, &other.s, w.bytes(), 640 * 4, Rect{0, 0, 640, 480}).w, 0);   // another source size
+    EXPECT_EQ(BLTscale(&plan, nullptr, w.bytes(), 640 * 4, Rect{0, 0, 640, 480}).w, 0);
     EXPECT_EQ(w.at(3, 3), 7u);
 }
 }  // namespace
