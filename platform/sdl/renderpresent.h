@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/graphics/scaling.h"
+#include "platform/presentchoice.h"
 #include "platform/present/views.h"
 
 struct SDL_Window;
