@@ -222,6 +222,10 @@ bool validFlag(int32_t v) { return v == 0 || v == 1; }
 void readFile(bool report) {
     uint32_t size = 0;
     uint8_t* bytes = fileReadAll(settings.settingsPath, &size);
+    if (!bytes) {   // too large to be a settings file: the defaults, as for a missing one
+        setDefaults();
+        return;
+    }
     readImage(bytes, size, report);
     fileFree(bytes);
 }

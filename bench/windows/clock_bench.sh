@@ -34,7 +34,7 @@ hz=$(getconf CLK_TCK)
 mine() {
   local p
   for p in $(pgrep -x "$1"); do
-    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -q -x "WINEPREFIX=$WINEPREFIX" && { echo "$p"; return; }
+    { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -q -x "WINEPREFIX=$WINEPREFIX" && { echo "$p"; return; }
   done
 }
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
@@ -55,7 +55,7 @@ measure native $pid
 xdotool mousemove 10 10; sleep 0.2; xdotool click 1; wait $pid
 grep -o 'yukiwari-stats: seconds=[0-9.]* callbacks=[0-9]* drawn=[0-9]* [^ ]* fps=[0-9.]*' "$W/native.log" | sed 's/^/native   /'
 xdotool mousemove 500 400
-(cd "$W/app" && YUKIWARI_STATS=1 WINEDEBUG=-all,+debugstr exec env ${YKX:-} wine yukiwari.scr /s 2>"$W/wine.log") &
+(cd "$W/app" && YUKIWARI_STATS=1 WINEDEBUG=-all,+debugstr exec wine yukiwari.scr /s 2>"$W/wine.log") &
 pid=$!
 sleep 1
 wpid=$(mine yukiwari.scr)

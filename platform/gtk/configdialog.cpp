@@ -102,6 +102,7 @@ void reportGlyphs(std::initializer_list<GtkWidget*> buttons, GtkWidget* const la
     gtk_widget_get_size_request(block, &w, &h);
     g_printerr("yukiwari-dialog: unknown-glyphs=%d block=%dx%d%s\n", unknown, w, h, values.c_str());
 }
+
 // The presentation choices: per choice a label and under it the list, in a column below the original
 // controls (which keep their places and sizes), each list set to the value the file holds.
 GtkWidget* choicesGrid(const YKConfigDialogRequest& r, GtkWidget* combos[CHOICE_COUNT], GtkWidget* labels[CHOICE_COUNT]) {
@@ -127,20 +128,32 @@ GtkWidget* choicesGrid(const YKConfigDialogRequest& r, GtkWidget* combos[CHOICE_
     return grid;
 }
 
-// A signal that asks the program to end closes the dialog as Cancel does: nothing is written.
-gboolean onEndSignal(gpointer dialog) {
-    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+// What a signal that asks the program to end finds: the dialog, and the message box when one is up.
+struct Ending {
+    GtkWidget* dialog = nullptr;
+    GtkWidget* box = nullptr;
+    bool asked = false;
+};
+
+// Such a signal closes the dialog as Cancel does (nothing is written), also from within a box.
+gboolean onEndSignal(gpointer data) {
+    Ending* e = static_cast<Ending*>(data);
+    e->asked = true;
+    if (e->box) gtk_dialog_response(GTK_DIALOG(e->box), GTK_RESPONSE_CLOSE);
+    gtk_dialog_response(GTK_DIALOG(e->dialog), GTK_RESPONSE_CANCEL);
     return G_SOURCE_CONTINUE;
 }
 
 // The save failed: the path and the reason in a message box on top of the dialog.
-void showSaveError(GtkWidget* dialog, const char* path, const char* reason) {
+void showSaveError(GtkWidget* dialog, const char* path, const char* reason, Ending* ending) {
     GtkWidget* box = gtk_message_dialog_new(GTK_WINDOW(dialog), GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK,
                                             "Cannot save file '%s'", path ? path : "");
     gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(box), "%s", reason);
     gtk_window_set_title(GTK_WINDOW(box), "Yukiwari");
     if (g_getenv("YUKIWARI_DIALOG_REPORT")) g_printerr("yukiwari-dialog: save-failed path=%s reason=%s\n", path, reason);
+    ending->box = box;
     gtk_dialog_run(GTK_DIALOG(box));
+    ending->box = nullptr;
     gtk_widget_destroy(box);
 }
 }  // namespace
@@ -211,7 +224,8 @@ extern "C" __attribute__((visibility("default"))) int YKconfigDialogRun(YKConfig
 
     guint signalSources[3] = {};
     int endSignals[3] = {SIGTERM, SIGHUP, SIGINT};
-    for (int i = 0; i < 3; ++i) signalSources[i] = g_unix_signal_add(endSignals[i], onEndSignal, dialog);
+    Ending ending{dialog};
+    for (int i = 0; i < 3; ++i) signalSources[i] = g_unix_signal_add(endSignals[i], onEndSignal, &ending);
 
     reportGlyphs({ok, cancel, fullScreen, enlarged}, choiceLabels, combos, fixed);
     int result = 0;
@@ -225,7 +239,8 @@ extern "C" __attribute__((visibility("default"))) int YKconfigDialogRun(YKConfig
             result = 1;
             break;
         }
-        showSaveError(dialog, r->settingsPath, reason);
+        showSaveError(dialog, r->settingsPath, reason, &ending);
+        if (ending.asked) break;
     }
     for (guint source : signalSources)
         if (source) g_source_remove(source);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/choices.h"
 #include "host/hoststate.h"
 #include "host/settings.h"
 #include "platform/debug.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr int kFullScreen = 1000, kExtra = 1001, kNumber = 1002, kNumberRange = 1004, kEnlarged = 1006;
 constexpr UINT kSetRange = WM_USER + 101;
 constexpr int kDialogId = 2003;
+constexpr int kChoiceLabel = 1010, kChoiceList = 1020;   // + the choice's id
 HINSTANCE dialogInstance = nullptr;
 bool japaneseTexts = false;
 
@@ -35,6 +37,29 @@ void initialise(HWND dialog) {
     wchar_t text[16];
     std::swprintf(text, 16, L"%d", static_cast<int>(settings.scriptParam));
     SendDlgItemMessageW(dialog, kNumber, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    // The presentation choices, in the language of the dialog, each showing its value as read.
+    for (int32_t i = 0; i < CHOICE_COUNT; ++i) {
+        const ChoiceKey& key = CHOICE_KEYS[i];
+        SetDlgItemTextW(dialog, kChoiceLabel + i, W32wide(japaneseTexts ? key.labelJa : key.labelEn).c_str());
+        for (int32_t v = 0; v < key.count; ++v) {
+            const std::wstring entry = W32wide(japaneseTexts ? key.values[v].textJa : key.values[v].textEn);
+            SendDlgItemMessageW(dialog, kChoiceList + i, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+        }
+        SendDlgItemMessageW(dialog, kChoiceList + i, CB_SETCURSEL,
+                            static_cast<WPARAM>(choiceGet(settings.present, static_cast<ChoiceId>(i))), 0);
+    }
+}
+
+// The choices as the lists show them; a list the dialog lacks, or without a selection, keeps the
+// value read.
+PresentChoice chosen(HWND dialog) {
+    PresentChoice choice = settings.present;
+    for (int32_t i = 0; i < CHOICE_COUNT; ++i) {
+        const LRESULT selected = SendDlgItemMessageW(dialog, kChoiceList + i, CB_GETCURSEL, 0, 0);
+        if (GetDlgItem(dialog, kChoiceList + i) && selected >= 0)
+            choiceSet(&choice, static_cast<ChoiceId>(i), static_cast<int32_t>(selected));
+    }
+    return choice;
 }
 
 // The system's words for an error code, without the line break it ends with.
@@ -69,10 +94,11 @@ bool confirm(HWND dialog) {
     LRESULT got = SendDlgItemMessageA(dialog, kNumber, EM_GETLINE, 0, reinterpret_cast<LPARAM>(text));
     if (got < 0 || got > 256) got = 0;
     text[got] = 0;
+    const PresentChoice choice = chosen(dialog);
     SetLastError(0);
     if (settingsWriteFromDialog(static_cast<int32_t>(IsDlgButtonChecked(dialog, kFullScreen)),
                                 static_cast<int32_t>(IsDlgButtonChecked(dialog, kExtra)),
-                                static_cast<int32_t>(IsDlgButtonChecked(dialog, kEnlarged)), text))
+                                static_cast<int32_t>(IsDlgButtonChecked(dialog, kEnlarged)), text, &choice))
         return true;
     const DWORD error = GetLastError();
     reportWriteFailure(dialog, error ? error : ERROR_WRITE_FAULT);

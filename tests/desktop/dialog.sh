@@ -111,6 +111,12 @@ mkdir "$ini"
 dialog
 save_fails "a directory in the way" "Is a directory"
 check "... which is left as it was" test -d "$ini"
+# A signal while the box is up ends the dialog as well.
+dialog
+xdotool key Return
+for ((i = 0; i < 50; i++)); do grep -q 'save-failed' "$TMP/err.last" && break; sleep 0.1; done
+kill -TERM "$pid"
+check "SIGTERM while the box is up ends the dialog with status 0" ended_ok "$pid" 5
 rmdir "$ini"
 
 # A folder the user may not write. Root writes anywhere: the dialog then runs as nobody.

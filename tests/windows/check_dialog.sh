@@ -13,7 +13,7 @@ dialog() {   # dialog SETTINGS-BYTES KEYS... : opens the dialog on that file, ty
   pid=$!
   d=$(find_window '^Yukiwari$' 15) || { fail "no dialog"; stop $pid; return 1; }
   xdotool windowfocus --sync "$d"
-  [[ -n "${PROBE:-}" ]] && { wine dialog_probe.exe 5 "$PROBE" 2>/dev/null; probe=$?; }
+  [[ -n "${PROBE:-}" ]] && { wine dialog_probe.exe 5 "$PROBE" 2>/dev/null >probe.out; probe=$?; cat probe.out; }
   [[ -n "${PHOTO:-}" ]] && { sleep 0.3; import -window "$d" "$PHOTO"; }
   xdotool key --delay 80 "$@"
   wait_exit $pid 10 || { fail "the dialog did not close"; stop $pid; return 1; }
@@ -51,6 +51,18 @@ cmp -s before.ini Yukiwari.ini && ok "the close box writes nothing" || fail "the
 dialog '01150\0' shift+Tab space
 cmp -s before.ini Yukiwari.ini && ok "the Cancel button writes nothing" || fail "Cancel button changed the file to $(hexbytes Yukiwari.ini)"
 ls Yukiwari.ini.tmp >/dev/null 2>&1 && fail "a temporary file was left" || ok "no temporary file is left"
+
+# The presentation choices after the zero byte: shown as read, and kept, with lines this program
+# does not know, by an OK that changes nothing; a changed list rewrites only its own line.
+tail='scaling=fit\nfilter=smooth\nmonitors=each\nmodeswitch=no\nfuture=1\n'
+printf "10030\0$tail" >before.ini
+PROBE=ja dialog "10030\0$tail" Return
+grep -q '^choices 1 1 1 0' probe.out && ok "the lists show the file's choices" || fail "the lists show '$(grep '^choices' probe.out)'"
+cmp -s before.ini Yukiwari.ini && ok "OK keeps every choice and the unknown line" || fail "OK changed the file to $(hexbytes Yukiwari.ini)"
+dialog "10030\0$tail" Tab Tab Down Tab Down Return
+printf "10030\0scaling=fill\nfilter=sharp-smooth\nmonitors=each\nmodeswitch=no\nfuture=1\n" >after.ini
+cmp -s after.ini Yukiwari.ini && ok "changed lists rewrite their own lines" || fail "after changing two lists: $(hexbytes Yukiwari.ini)"
+rm -f before.ini after.ini
 
 # Outside a Japanese user interface the dialog is English.
 LANG=en_US.UTF-8 LC_ALL=C.UTF-8 PROBE=en PHOTO="$SHOTS/dialog-en.png" dialog '01150\0' Escape

@@ -21,6 +21,7 @@ for lang in ja en; do
   expect "$lang: caption Yukiwari" in_d 'CAPTION "Yukiwari"'
   expect "$lang: the system's dialog font" in_d 'FONT 8, "MS Shell Dlg 2"'
   expect "$lang: OK is the default button" in_d 'DEFPUSHBUTTON "OK", 1,'
+  expect "$lang: a label and a drop-down list for each presentation choice" bash -c 'for i in 0 1 2 3; do grep -q -E "LTEXT \"\", 101$i," <<<"$0" && grep -q -E "COMBOBOX 102$i, .*, 0x50210003" <<<"$0" || exit 1; done' "$d"
   expect "$lang: check boxes 1000 and 1006" bash -c 'grep -q -E "CONTROL .*, 1000, \"BUTTON\", 0x50010003" <<<"$0" && grep -q -E "CONTROL .*, 1006, \"BUTTON\", 0x50010003" <<<"$0"' "$d"
 done
 in_ja() { grep -F -q -- "$1" <<<"$ja"; }

@@ -160,6 +160,15 @@ int wmain(int argc, wchar_t** argv) {
                                   std::to_string(GetDlgCtrlID(controls[j].window)) + " overlap");
         }
     std::printf("checks %d %d\n", static_cast<int>(IsDlgButtonChecked(dialog, 1000)), static_cast<int>(IsDlgButtonChecked(dialog, 1006)));
+    // The presentation choices: a label and a list each, the list's selection as shown.
+    std::string selected = "choices";
+    for (int i = 0; i < 4; ++i) {
+        HWND label = GetDlgItem(dialog, 1010 + i), list = GetDlgItem(dialog, 1020 + i);
+        report(label && list && GetWindowTextLengthW(label) > 0, "choice " + std::to_string(i) + " has a label and a list");
+        selected += ' ';
+        selected += std::to_string(list ? static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0)) : -1);
+    }
+    std::printf("%s\n", selected.c_str());
     std::printf("%s\n", failures ? "dialog probe: FAILED" : "dialog probe: all matched");
     return failures ? 1 : 0;
 }
