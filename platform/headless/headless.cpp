@@ -41,6 +41,7 @@ int changeMode(int32_t w, int32_t h, int32_t depth) {
     }
     if (toDesktop) switchRefused = false;
     record("mode", w, h, depth);
+    if (config.refuseModes) return 0;
     if (w) mode.width = w;
     if (h) mode.height = h;
     if (depth) mode.depth = depth;

@@ -17,6 +17,7 @@ struct HeadlessConfig {
     uint32_t clockMs = 0;
     CalendarTime calendar{2026, 12, 5, 18, 12, 0, 0, 0};
     bool failCopies = false;                   // window copies report failure (still recorded, nothing lands)
+    bool refuseModes = false;                  // mode changes are recorded and refused (the mode stays)
     // The presentation choices. With others than the defaults, the enlarged stretch, and full screen
     // whose 640x480 switch is not made (modeSwitch 0: "mode-refused"), scale the whole picture over
     // the window by them. The small window keeps its stretch.
