@@ -1,8 +1,11 @@
 // configdialog.h - the configuration dialog module's entry, loaded only in the dialog modes so that
-// the saver never maps the toolkit. A plain C entry: the module links no part of the program.
+// the saver never maps the toolkit. A plain C entry: the module links no part of the program (the
+// choices' texts are header-only tables).
 #pragma once
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/choices.h"
 
 extern "C" {
 struct YKConfigDialogRequest {
@@ -10,6 +13,9 @@ struct YKConfigDialogRequest {
     int32_t parentKind;             // 0 no parent, 1 the window `parent` if it is one, else the
                                     // foreground window, 2 the foreground window
     uint64_t parent;
+    // in: each presentation choice (by ChoiceId) as the index of its value in CHOICE_KEYS; out:
+    // the values chosen at OK
+    int32_t choices[CHOICE_COUNT];
     // OK: writes the boxes' states. Returns 1, or 0 with the reason in `reason` (the dialog then
     // shows the path and the reason and stays open).
     int (*save)(YKConfigDialogRequest* request, char* reason, size_t capacity);

@@ -51,8 +51,10 @@ DialogEntry loadDialog(std::string* tried) {
 // The dialog's OK. It has neither the second flag's box nor the number's edit box: they read as 0
 // and "".
 int saveChoices(YKConfigDialogRequest* r, char* reason, size_t capacity) {
+    PresentChoice choice = settings.present;
+    for (int32_t i = 0; i < CHOICE_COUNT; ++i) choiceSet(&choice, static_cast<ChoiceId>(i), r->choices[i]);
     errno = 0;
-    if (settingsWriteFromDialog(r->fullScreen, 0, r->enlarged, "")) return 1;
+    if (settingsWriteFromDialog(r->fullScreen, 0, r->enlarged, "", &choice)) return 1;
     std::snprintf(reason, capacity, "%s", errno ? std::strerror(errno) : "the file could not be written");
     return 0;
 }
@@ -64,7 +66,8 @@ int DESKrunDialog(int32_t parentKind, uint64_t parent) {
     for (char& c : path)
         if (c == '\\') c = '/';
     YKConfigDialogRequest request{settings.fullScreen == 1 ? 1 : 0, settings.enlarged == 1 ? 1 : 0, parentKind, parent,
-                                  saveChoices, path.c_str()};
+                                  {}, saveChoices, path.c_str()};
+    for (int32_t i = 0; i < CHOICE_COUNT; ++i) request.choices[i] = choiceGet(settings.present, static_cast<ChoiceId>(i));
     std::string tried;
     DialogEntry run = loadDialog(&tried);
     if (!run) {

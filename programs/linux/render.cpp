@@ -38,6 +38,13 @@ void closeWindow(int32_t code) {
 
 intptr_t noShellRules(void*, uint32_t, uintptr_t, intptr_t) { return 0; }
 
+// The start measures the window right after it has read the settings: the window picture is then
+// presented by the settings' choices (scaling, filter, mode switch).
+void measureWindow(int32_t* width, int32_t* height) {
+    HLconfig().choice = settings.present;
+    headlessVideo->windowMeasure(width, height);
+}
+
 uint32_t realClockMs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -123,6 +130,7 @@ int RENDERmain(const RenderOptions& o) {
     renderVideo = *platformVideo;
     renderVideo.askRetryCancel = promptOnStderr;
     renderVideo.windowClose = closeWindow;
+    renderVideo.windowMeasure = measureWindow;
     platformVideo = &renderVideo;
     shellDefaultProc = noShellRules;
     PLTdebugCapture(true);

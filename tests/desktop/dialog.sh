@@ -27,12 +27,16 @@ bytes() { od -An -tx1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
 
 settings "$ini" 000300
 check "/c opens the dialog \"Yukiwari\"" dialog /c
-check "... a dialog of about 139 by 55 dialog units" test "$WIDTH" -ge 200 -a "$WIDTH" -le 420 -a "$HEIGHT" -ge 75 -a "$HEIGHT" -le 170
+block=$(sed -n 's/.* block=\([0-9]*x[0-9]*\).*/\1/p' "$TMP/err.last")
+bw=${block%x*} bh=${block#*x}
+check "... its original controls in a block of about 139 by 55 dialog units" test "${bw:-0}" -ge 200 -a "${bw:-0}" -le 420 -a "${bh:-0}" -ge 75 -a "${bh:-0}" -le 170
+check "... and the display choices below them" test "$WIDTH" -ge "${bw:-9999}" -a "$HEIGHT" -gt "$((${bh:-9999} + 100))"
 check "... whose labels need no missing glyph" grep -q "unknown-glyphs=0" "$TMP/err.last"
 check "... and are drawn (dark text on the dialog)" until_region "$geom" dark -gt 200 2
 check "... the saver's process maps the toolkit only now" grep -q libgtk "/proc/$pid/maps"
-# Focus starts on OK; Tab goes to Cancel, then the first box.
-xdotool key Tab Tab space Tab Tab Return
+# Focus starts on OK; Tab goes to Cancel, then the first box, the second, the four lists, and OK.
+box2_to_ok="Tab Tab Tab Tab Tab"
+xdotool key Tab Tab space Tab $box2_to_ok Return
 check "OK ends the dialog" finished "$pid" 5
 check "... with exit status 0" test "${status:-x}" = 0
 check "... and writes 31 30 30 33 30 00" test "$(bytes "$ini")" = "31 30 30 33 30 00"
@@ -40,7 +44,7 @@ check "... and writes 31 30 30 33 30 00" test "$(bytes "$ini")" = "31 30 30 33 3
 settings "$ini" 010500
 dialog
 check "with no switch the dialog opens too" test -n "$win"
-xdotool key Tab Tab Tab space Tab Return
+xdotool key Tab Tab Tab space $box2_to_ok Return
 check "OK with the second box checked ends it" finished "$pid" 5
 check "... and stores '0' and 30 for the parts the dialog lacks" test "$(bytes "$ini")" = "30 30 31 33 30 00"
 
@@ -57,6 +61,29 @@ dialog /c
 xdotool key Tab Tab space Escape
 check "Escape (the close box) ends the dialog" finished "$pid" 5
 check "... and creates no settings file" test ! -e "$ini"
+
+# The display choices: the lists show the file's lines, OK keeps every line it did not change (also
+# ones it does not know), and writes a changed one in place.
+tail_of() { tr '\0' '\n' < "$1" | tail -n +2; }   # the lines after the zero byte
+printf '100300\0scaling=fit\nfoo=bar\nfilter=smooth\n' > "$ini"
+dialog /c
+check "the lists show the file's choices" grep -q 'scaling=fit filter=smooth monitors=span modeswitch=yes' "$TMP/err.last"
+check "... in texts every installed font draws" grep -q 'unknown-glyphs=0' "$TMP/err.last"
+xdotool key Return
+check "OK without a change ends the dialog" ended_ok "$pid" 5
+check "... and keeps every line after the zero byte" test "$(tail_of "$ini")" = $'scaling=fit\nfoo=bar\nfilter=smooth'
+check "... after the part the dialog always writes" test "$(head -c 6 "$ini" | od -An -tx1 | tr -s ' \n' ' ')" = " 31 30 30 33 30 00 "
+dialog /c
+# The first list one down (fit -> fill), the last one up (yes -> no), then on to OK.
+xdotool key Tab Tab Tab Tab Down Tab Tab Tab Up Tab Return
+check "OK after changing two lists ends the dialog" ended_ok "$pid" 5
+check "... and writes them: one in its line, one added, the rest kept" \
+    test "$(tail_of "$ini")" = $'scaling=fill\nfoo=bar\nfilter=smooth\nmodeswitch=no'
+check "... each line ending in a line feed" test "$(tail -c 1 "$ini" | od -An -tx1 | tr -d ' ')" = 0a
+dialog /c
+check "... which the dialog shows the next time" grep -q 'scaling=fill filter=smooth monitors=span modeswitch=no' "$TMP/err.last"
+xdotool key Escape
+finished "$pid" 5
 
 # OK on a settings path that cannot take the file: a message box names it and the reason, the
 # dialog stays open, and the user may still leave with Cancel.
@@ -84,6 +111,12 @@ mkdir "$ini"
 dialog
 save_fails "a directory in the way" "Is a directory"
 check "... which is left as it was" test -d "$ini"
+# A signal while the box is up ends the dialog as well.
+dialog
+xdotool key Return
+for ((i = 0; i < 50; i++)); do grep -q 'save-failed' "$TMP/err.last" && break; sleep 0.1; done
+kill -TERM "$pid"
+check "SIGTERM while the box is up ends the dialog with status 0" ended_ok "$pid" 5
 rmdir "$ini"
 
 # A folder the user may not write. Root writes anywhere: the dialog then runs as nobody.
@@ -125,7 +158,7 @@ chmod 444 "$TMP/dots/Yukiwari.ini"
 rm -f "$ini"
 ln -s dots/Yukiwari.ini "$ini"
 dialog
-xdotool key Tab Tab space Tab Tab Return
+xdotool key Tab Tab space Tab $box2_to_ok Return
 check "OK through a link ends the dialog with status 0" ended_ok "$pid" 5
 check "... the link stays a link" test -L "$ini"
 check "... its target holds the choice" test "$(bytes "$TMP/dots/Yukiwari.ini")" = "31 30 30 33 30 00"

@@ -16,7 +16,8 @@ run_for() {
 one_line() { [ "$(wc -l < "$TMP/err")" = 1 ] && grep -q "$1" "$TMP/err"; }
 
 for display in "" ":9999" "nowhere:0"; do
-    for mode in "/s" "-root" "--window-id 0x400001" "/p 123" "/c"; do
+    # (window ids no real window has: other tests look for their own windows' ids in process lists)
+    for mode in "/s" "-root" "--window-id 0x5eed" "/p 24301" "/c"; do
         what="DISPLAY='$display' $mode"
         DISPLAY=$display run_for 10 $mode
         check "$what: exits with status 1 (not killed after 10 s)" test "$status" = 1

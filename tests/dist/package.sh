@@ -47,6 +47,9 @@ check "dpkg installs it into the throw-away root" dpkg_root -i "$deb"
 check "... every file of its list is there" bash -c "for f in \$(dpkg --root='$root' -L yukiwari); do [ -e '$root'\"\$f\" ] || exit 1; done"
 check "... the hack link leads to the program" test "$(readlink -f "$root/usr/libexec/xscreensaver/yukiwari")" = "$root/usr/bin/yukiwari"
 check "... which runs from there" bash -c "'$root/usr/libexec/xscreensaver/yukiwari' --version | grep -q yukiwari"
+# The program finds its dialog module in the installed tree: without a display it gets as far as
+# the toolkit's refusal, not "not installed".
+check "... finds its dialog module there" bash -c "DISPLAY= WAYLAND_DISPLAY= '$root/usr/bin/yukiwari' /c 2>&1 | grep -q '^yukiwari: cannot open the display: '"
 check "... and the manual pages read back" bash -c "gzip -dc '$root/usr/share/man/man6/yukiwari.6.gz' | grep -q '^.TH YUKIWARI 6'"
 check "... the desktop entry names the installed program" \
     grep -q '^TryExec=/usr/bin/yukiwari$' "$root/usr/share/applications/screensavers/yukiwari.desktop"
