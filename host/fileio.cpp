@@ -10,12 +10,6 @@
 #include "platform/debug.h"
 #include "platform/video.h"
 
-namespace {
-// The largest file read whole. Scripts, pictures and settings are far smaller; the bound keeps the
-// size + 1 allocation and the 32-bit size result sound.
-constexpr int64_t kMaxReadAll = int64_t(256) << 20;
-}  // namespace
-
 int fileExists(const char* path) {
     PlatformFile f = PLTfileOpenRead(path);
     if (f.handle < 0) return 0;
@@ -42,9 +36,14 @@ uint8_t* fileReadAll(const char* path, uint32_t* size) {
     PlatformFile f = fileOpenRetry(path);
     if (f.handle < 0) fatalExit(1);
     const int64_t length = PLTfileSize(f);
-    if (length < 0 || length > kMaxReadAll) {
+    // The bound also keeps the size + 1 allocation and the 32-bit size result sound.
+    if (length > FILE_READ_ALL_LIMIT) {
         PLTfileClose(f);
-        if (length > kMaxReadAll) PLTdebugOutput("fileReadAll : File too large\n");
+        PLTdebugOutput("fileReadAll : File too large\n");
+        return nullptr;
+    }
+    if (length < 0) {
+        PLTfileClose(f);
         fatalExit(1);
     }
     auto* buffer = static_cast<uint8_t*>(fileAllocZeroed(static_cast<size_t>(length) + 1));

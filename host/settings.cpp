@@ -51,8 +51,9 @@ void resolveProgramDir() {
     copyText(settings.programDir, sizeof settings.programDir, path);
 }
 
-// A file next to the program wins (a portable install); else the per-user place where the platform
-// has one; else next to the program.
+// A writable file next to the program wins (a portable copy); else the per-user place where the
+// platform has one; else next to the program. A file beside the program that cannot be written (an
+// administrator's copy in a system folder) would lose every choice the dialog makes.
 void resolveSettingsPath() {
     if (fileOverride[0]) {
         copyText(settings.settingsPath, sizeof settings.settingsPath, fileOverride);
@@ -60,7 +61,7 @@ void resolveSettingsPath() {
     }
     joinPath(settings.settingsPath, sizeof settings.settingsPath, settings.programDir, SETTINGS_FILE_NAME);
     char userDir[sizeof settings.settingsPath];
-    if (fileExists(settings.settingsPath) || !PLTuserConfigDir(userDir, sizeof userDir)) return;
+    if (PLTfileWritable(settings.settingsPath) || !PLTuserConfigDir(userDir, sizeof userDir)) return;
     joinPath(settings.settingsPath, sizeof settings.settingsPath, userDir, SETTINGS_FILE_NAME);
 }
 
@@ -216,11 +217,27 @@ int32_t clampParam(int32_t value) {
     return value;
 }
 
+bool validFlag(int32_t v) { return v == 0 || v == 1; }
+
 void readFile(bool report) {
     uint32_t size = 0;
     uint8_t* bytes = fileReadAll(settings.settingsPath, &size);
+    if (!bytes) {   // too large to be a settings file: the defaults, as for a missing one
+        setDefaults();
+        return;
+    }
     readImage(bytes, size, report);
     fileFree(bytes);
+}
+
+// A flag byte other than '0' or '1' is kept as read; the line says what the saver makes of it.
+void reportDamage() {
+    if (validFlag(settings.fullScreen) && validFlag(settings.enlarged)) return;
+    const SettingsChoices c = settingsChoices();
+    char line[1200];
+    std::snprintf(line, sizeof line, "settingsLoad : Damaged settings file '%s', read as full screen %s, enlarged display %s\n",
+                  settings.settingsPath, c.fullScreen ? "on" : "off", c.enlarged ? "on" : "off");
+    PLTdebugOutput(line);
 }
 }  // namespace
 
@@ -265,7 +282,13 @@ int settingsLoad() {
     }
     readFile(true);
     settings.scriptParam = clampParam(settings.scriptParam);
+    reportDamage();
     return 1;
+}
+
+SettingsChoices settingsChoices() {
+    return SettingsChoices{settings.fullScreen == 1 ? 1 : 0,
+                           settings.enlarged == 1 && validFlag(settings.fullScreen) ? 1 : 0};
 }
 
 int settingsDialogInit() {

@@ -21,6 +21,14 @@ inline constexpr const char* SETTINGS_FILE_NAME = "Yukiwari.ini";
 
 // Program directory (made the current directory), settings file or defaults, desktop measures.
 int settingsLoad();
+// What the saver makes of the two visible choices, by the tests the display setup applies: full screen
+// when the flag is exactly 1; enlarged display when its flag is exactly 1 and the full-screen flag is
+// a valid 0 or 1 (the stretch needs full screen off, or a refused mode switch). The dialog shows
+// these, so that a damaged file shows what the saver does with it.
+struct SettingsChoices {
+    int32_t fullScreen, enlarged;   // 0 or 1
+};
+SettingsChoices settingsChoices();
 // Where settings live and where "script" and "graph" are looked up; empty = the program's directory.
 void settingsSetBaseDir(const char* dir);
 void settingsSetFileOverride(const char* path);   // --settings FILE; empty = the usual place

@@ -26,9 +26,12 @@ extern const PlatformFiles* platformFiles;
 struct PlatformPaths {
     const char* name;
     // The per-user directory for settings ("$XDG_CONFIG_HOME/yukiwari", else "~/.config/yukiwari" on
-    // POSIX). Returns 0 where settings stay beside the program (Windows) or when no home directory is known.
+    // POSIX, "%APPDATA%\\yukiwari" on Windows). Returns 0 when no such directory is known.
     int (*userConfigDir)(char* out, size_t capacity);
     int (*makeDirs)(const char* path);                    // the directory and its parents; 1 when it exists
+    // Whether the settings can be written at `path`: the file exists, opens for writing, and its folder
+    // takes the temporary file of an atomic write. Nothing is changed.
+    int (*fileWritable)(const char* path);
 };
 extern const PlatformPaths* platformPaths;
 
@@ -43,3 +46,4 @@ inline int PLTmodulePath(char* out, size_t capacity) { return platformFiles->mod
 inline int PLTsetCurrentDir(const char* path) { return platformFiles->setCurrentDir(path); }
 inline int PLTuserConfigDir(char* out, size_t capacity) { return platformPaths->userConfigDir(out, capacity); }
 inline int PLTmakeDirs(const char* path) { return platformPaths->makeDirs(path); }
+inline int PLTfileWritable(const char* path) { return platformPaths->fileWritable(path); }

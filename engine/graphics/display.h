@@ -11,6 +11,7 @@ struct DisplayState {
     uint8_t fitsDesktop[3];   // 32, 24, 16 bits at the desktop size
     int32_t measured;         // a setup has measured the mode
     int32_t windowHeld, paletteHeld;
+    int32_t modeRefused;      // full screen asked for 640x480 and the system refused: shown as windowed
 };
 extern DisplayState WGLdisplay;
 

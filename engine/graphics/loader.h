@@ -12,7 +12,9 @@ using WGLloadObserverFn = void (*)(int32_t index, int32_t id, int withAlpha, int
 extern constinit WGLloadObserverFn WGLloadObserver;
 // The decoded picture block of a CPS file (data = nullptr for a rejected container); free with
 // GCPfree. A file that cannot be opened asks Retry/Cancel; Cancel or a failed read ends the program.
-GcpBlock fileReadPacked(const char* path);
+// A file longer than a whole-file read takes, or a block that would not fit in the pixel memory
+// left (WGLpixelRoom), is refused before it is read or decoded; `tooLarge` then says so.
+GcpBlock fileReadPacked(const char* path, bool* tooLarge = nullptr);
 void WGLconvert8(const uint8_t* sourceRow, const uint8_t* palette, int32_t width, int32_t height,
                  uint8_t* targetRow, int32_t sourceStep, int32_t targetStep);
 void WGLconvert24(const uint8_t* sourceRow, int32_t width, int32_t height,

@@ -1,48 +1,10 @@
-// scaling.h - the presentation choices (scaling, filter, monitors, mode switch) and the window
-// rectangle each scaling gives the 640x480 picture.
+// scaling.h - the window rectangle each scaling choice gives the 640x480 picture, for the graphics layer.
 #pragma once
 #include <cstdint>
 #include "engine/graphics/surface.h"
+#include "platform/present/scalerect.h"
 
-// How the picture is placed wherever it is scaled (the enlarged display, full screen without a mode
-// switch). SCALE_STRETCH is the enlarged display as it has always been.
-enum PresentScaling : int32_t {
-    SCALE_STRETCH,   // the whole window, aspect ignored
-    SCALE_FIT,       // the largest rectangle of the picture's aspect, centred, black bars
-    SCALE_FILL,      // the smallest rectangle of the picture's aspect covering the window, cropped evenly
-    SCALE_INTEGER,   // the largest whole factor that fits, centred; below 1:1 the largest 1/n that fits
-    SCALE_CENTRE,    // 1:1, centred
-    SCALE_COUNT
-};
-
-// How the picture's pixels are mapped onto the window's.
-enum PresentFilter : int32_t {
-    FILTER_SHARP,          // nearest pixel: the enlarged display's mapping
-    FILTER_SMOOTH,         // bilinear
-    FILTER_SHARP_SMOOTH,   // nearest up to the largest whole factor, then bilinear to the final size
-    FILTER_COUNT
-};
-
-// Where the picture goes when the desktop has several monitors.
-enum PresentMonitors : int32_t {
-    MONITORS_SPAN,      // one picture over the monitors' bounding box
-    MONITORS_EACH,      // one copy per monitor, scaled for its own size
-    MONITORS_PRIMARY,   // the primary monitor only, the others black
-    MONITORS_COUNT
-};
-
-// The choices as one record; the defaults are the display as it was before there were choices.
-struct PresentChoice {
-    PresentScaling scaling = SCALE_STRETCH;
-    PresentFilter filter = FILTER_SHARP;
-    PresentMonitors monitors = MONITORS_SPAN;
-    int32_t modeSwitch = 1;   // full screen switches the display to 640x480 (0: it keeps the desktop mode)
-};
-inline constexpr PresentChoice PRESENT_CHOICE_DEFAULT{};
-
-// The rectangle of a window (or monitor) of width x height that the logical picture covers under a
-// scaling choice, in window pixels. It may reach outside the window (fill crops; centre and integer on
-// a window smaller than the picture); a window or picture without area gives (0, 0, 0, 0). Halves of
-// an odd margin go to the right and bottom, as the centred copy does.
-Rect WGLscaleRect(PresentScaling scaling, int32_t width, int32_t height, int32_t logicalWidth = 640,
-                  int32_t logicalHeight = 480);
+inline Rect WGLscaleRect(PresentScaling scaling, int32_t width, int32_t height, int32_t logicalWidth = 640,
+                         int32_t logicalHeight = 480) {
+    return BLTscaleRect(scaling, width, height, logicalWidth, logicalHeight);
+}

@@ -13,6 +13,7 @@
 #include "fuzz/scratch.h"
 #include "host/fileio.h"
 #include "host/settings.h"
+#include "platform/files.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -61,6 +62,30 @@ std::vector<uint8_t> readBack(const std::string& path) {
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The files facility with a write that skips the flush to the disk (an fsync per input was most of
+// the target's time); still a temporary file renamed over the target.
+int writeUnsynced(const char* path, const void* data, size_t length) {
+    std::string target(path ? path : "");
+    for (char& c : target)
+        if (c == '\\') c = '/';
+    const std::string temp = target + ".tmp";
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return 0;
+    const bool ok = std::fwrite(data, 1, length, f) == length;
+    if (std::fclose(f) != 0 || !ok || std::rename(temp.c_str(), target.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+void writeWithoutSync() {
+    static PlatformFiles files;
+    files = *platformFiles;
+    files.writeAtomic = writeUnsynced;
+    platformFiles = &files;
+}
+
 void prepare() {
     const auto& dir = fuzzing::scratchDir("settings");
     ::setenv("XDG_CONFIG_HOME", (dir / "xdg").c_str(), 1);   // never the user's own settings
@@ -70,11 +95,12 @@ void prepare() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool prepared = (prepare(), true);
+    // One backend for all inputs (installing one allocates and faults in a window buffer), and no
+    // flush to the disk after each of the dialog's writes: the file is read back at once anyway.
+    static const bool prepared = (prepare(), HLinstall(HeadlessConfig{}),
+                                  platformVideo = fuzzing::videoEndingAtPrompt(platformVideo), writeWithoutSync(), true);
     (void)prepared;
     if (size > kMaxInput) return 0;
-    HLinstall(HeadlessConfig{});
-    platformVideo = fuzzing::videoEndingAtPrompt(platformVideo);
     const std::string file = (fuzzing::scratchDir("settings") / SETTINGS_FILE_NAME).string();
     writeSettings(file, data, size);
 

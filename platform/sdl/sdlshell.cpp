@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/shell/closerules.h"
 #include "platform/posix/frameclock.h"
@@ -34,9 +36,15 @@ constexpr const char* kWindowClass = "yukiwari";
 struct ShellState {
     ShellClient client{};
     SDL_Window* window = nullptr;
+    std::vector<SDL_Window*> more;   // the saver's other windows (one per output under Wayland)
     uint64_t foreignXid = 0;
     CloseRules rules{};
     bool created = false, closed = false, closeRequested = false;
+    bool focusCheck = false;   // a window of several lost the focus: does another one have it now?
+    // Under Wayland a client learns where the pointer is only when it enters one of its windows: the
+    // close rule's reference is then the first position reported.
+    bool referenceUnknown = false;
+    int motionX = 0, motionY = 0;   // the desktop position of the window the last motion came in
     bool quitPosted = false;
     int32_t quitCode = 0;
     int wake[2] = {-1, -1};
@@ -90,13 +98,8 @@ intptr_t send(uint32_t message, uintptr_t wparam, intptr_t lparam) {
 intptr_t defaultProc(void*, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     int32_t sx = 0, sy = 0;
     if (message == SHELL_MSG_MOUSEMOVE) {
-        int wx = 0, wy = 0;
-        {
-            std::lock_guard<std::mutex> g(SDLvideoLock());
-            if (sh().window) SDL_GetWindowPosition(sh().window, &wx, &wy);
-        }
-        sx = static_cast<int32_t>(static_cast<uint32_t>(lparam) & 0xFFFFu) + wx;
-        sy = static_cast<int16_t>((static_cast<uint32_t>(lparam) >> 16) & 0xFFFFu) + wy;
+        sx = static_cast<int32_t>(static_cast<uint32_t>(lparam) & 0xFFFFu) + sh().motionX;
+        sy = static_cast<int16_t>((static_cast<uint32_t>(lparam) >> 16) & 0xFFFFu) + sh().motionY;
     }
     if (CLOSEjudge(&sh().rules, message, wparam, sx, sy)) sh().closeRequested = true;
     return 0;
@@ -107,6 +110,8 @@ void takeMouseReference() {
     SDL_GetGlobalMouseState(&x, &y);
     sh().rules.refX = x;
     sh().rules.refY = y;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    sh().referenceUnknown = driver && std::strcmp(driver, "wayland") == 0;
 }
 
 void printStats() {
@@ -141,7 +146,9 @@ void closeWindow() {
         SDLvideoDetach();
         std::lock_guard<std::mutex> g(SDLvideoLock());
         if (s.window) SDL_DestroyWindow(s.window);
+        for (SDL_Window* w : s.more) SDL_DestroyWindow(w);
         s.window = nullptr;
+        s.more.clear();
     }
     std::unique_lock<std::mutex> g(s.m);
     if (s.remoteClose && !s.remoteDone) {
@@ -211,7 +218,9 @@ void dispatch(const SDL_Event& e) {
             SDLvideoExposed();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            send(SHELL_MSG_ACTIVATEAPP, 0, 0);
+            // With a window per monitor the focus may only move to another of them.
+            if (s.more.empty()) send(SHELL_MSG_ACTIVATEAPP, 0, 0);
+            else s.focusCheck = true;
             break;
         default:
             break;
@@ -226,9 +235,23 @@ void dispatch(const SDL_Event& e) {
     case SDL_MOUSEWHEEL:
         send(SHELL_MSG_MOUSEWHEEL, 0, 0);
         break;
-    case SDL_MOUSEMOTION:
+    case SDL_MOUSEMOTION: {
+        // Positions are the window's own: with a window per monitor, each has its place on the desktop.
+        int wx = 0, wy = 0;
+        {
+            std::lock_guard<std::mutex> g(SDLvideoLock());
+            SDL_Window* w = SDL_GetWindowFromID(e.motion.windowID);
+            if (w || s.window) SDL_GetWindowPosition(w ? w : s.window, &wx, &wy);
+        }
+        s.motionX = wx, s.motionY = wy;
+        if (s.referenceUnknown && s.rules.saver) {
+            s.rules.refX = e.motion.x + wx;
+            s.rules.refY = e.motion.y + wy;
+            s.referenceUnknown = false;
+        }
         send(SHELL_MSG_MOUSEMOVE, 0, CLOSEpackPoint(e.motion.x, e.motion.y));
         break;
+    }
     case SDL_SYSWMEVENT:
         if (s.foreignXid && X11isDestroyed(SDLx11Event(e), s.foreignXid)) s.closeRequested = true;
         break;
@@ -252,6 +275,11 @@ int messageLoop() {
         }
         SDL_Event e;
         while (!s.closeRequested && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) dispatch(e);
+        if (s.focusCheck && !s.closeRequested) {
+            s.focusCheck = false;
+            SDL_Window* f = SDL_GetKeyboardFocus();
+            if (f != s.window && std::find(s.more.begin(), s.more.end(), f) == s.more.end()) send(SHELL_MSG_ACTIVATEAPP, 0, 0);
+        }
         if (s.closeRequested) closeWindow();
         if (s.quitPosted) break;
         pollfd fds[2] = {{s.wake[0], POLLIN, 0}, {xfd, POLLIN, 0}};
@@ -336,14 +364,30 @@ int SDLrunSaver(const ShellClient& client) {
     }
     if (!startVideo(client, false)) return 1;
     ShellState& s = sh();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "wayland") == 0) {
+        // A Wayland window covers one output: one full-screen window on each, in real pixels.
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect b;
+            if (SDL_GetDisplayBounds(i, &b) != 0) continue;
+            SDL_Window* w = SDL_CreateWindow(kSaverTitle, b.x, b.y, b.w, b.h,
+                                             SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS |
+                                                 SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+            if (!w) continue;
+            if (!s.window) s.window = w;
+            else s.more.push_back(w);
+        }
+        SDLvideoSetExtraWindows(s.more);
+    }
     SDL_Rect all{0, 0, 0, 0};
     for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
         SDL_Rect b;
         if (SDL_GetDisplayBounds(i, &b) == 0) SDL_UnionRect(&all, &b, &all);
     }
     if (all.w <= 0 || all.h <= 0) all = SDL_Rect{0, 0, 640, 480};
-    s.window = SDL_CreateWindow(kSaverTitle, all.x, all.y, all.w, all.h,
-                                SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR);
+    if (!s.window)
+        s.window = SDL_CreateWindow(kSaverTitle, all.x, all.y, all.w, all.h,
+                                    SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR);
     if (!s.window) {
         std::fprintf(stderr, "yukiwari: cannot create the window: %s\n", SDL_GetError());
         SDL_Quit();

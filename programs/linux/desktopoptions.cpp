@@ -24,6 +24,10 @@ constexpr Valued kValued[] = {
     {"--base-dir", &DesktopOptions::baseDir},
     {"--settings", &DesktopOptions::settingsFile},
     {"--resources", &DesktopOptions::resourcesDir},
+    {"--scaling", &DesktopOptions::scaling},
+    {"--filter", &DesktopOptions::filter},
+    {"--monitors", &DesktopOptions::monitors},
+    {"--modeswitch", &DesktopOptions::modeSwitch},
 };
 
 // "--name VALUE" or "--name=VALUE"; *value is null when the word is not this option.
@@ -106,6 +110,17 @@ bool DESKparseOptions(int argc, char** argv, DesktopOptions* o, std::string* err
         o->shellText += a;
     }
     return true;
+}
+
+bool DESKchoice(const std::string& word, const char* const* names, int count, int32_t* out) {
+    *out = -1;
+    if (word.empty()) return true;
+    for (int i = 0; i < count; ++i)
+        if (word == names[i]) {
+            *out = i;
+            return true;
+        }
+    return false;
 }
 
 uint64_t DESKhackWindow(const DesktopOptions& o, const char* envWindow, uint64_t root) {

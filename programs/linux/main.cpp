@@ -33,6 +33,7 @@ constexpr const char* kUsage =
     "  --script FILE.sc3   boot this script image instead of the built-in show\n"
     "  --window WxH        window size (640x480; smaller is the preview case)\n"
     "  --hashes            print 'frame <tick> <back> <window>' for every drawn frame\n"
+    "  --quiet             keep the debugger channel's lines (bad inputs, failed loads) off stderr\n"
     "  --png DIR           window pictures as DIR/frame-NNNNNN.png ...\n"
     "  --png-every K       ... every K drawn frames (1)\n"
     "  --video FILE.mp4    frames at 60 fps through ffmpeg\n"

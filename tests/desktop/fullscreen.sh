@@ -29,6 +29,15 @@ for end in key TERM INT HUP QUIT; do
     check "[$end] ... and the display is back at 1366x768" test "$("$XHELPER" mode)" = 1366x768
 done
 
+# The choice not to switch: the desktop keeps its mode, the picture covers it by the scaling choice.
+YUKIWARI_DEBUG=1 start --settings "$ini" --modeswitch no --scaling fit /s
+check "[no switch] the fitted picture is up" until_region 1024x768+171+0 nonblack -gt 700000 10
+check "[no switch] ... between black bars" until_region 171x768+0+0 nonblack -eq 0 2
+check "[no switch] ... and the display kept 1366x768" test "$("$XHELPER" mode)" = 1366x768
+kill -TERM "$pid"
+check "[no switch] the saver ends" finished "$pid" 5
+check "[no switch] ... with no line about a refusal (it was a choice)" bash -c '! grep -q refused "$1"' _ "$TMP/err.last"
+
 # A second saver while one runs under the window manager (which frames the first one deeply): it
 # hands over to the first and ends; the first keeps the screen and the mode until it ends itself.
 start --settings "$ini" /s

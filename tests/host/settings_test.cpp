@@ -3,6 +3,7 @@
 #include <random>
 
 #include "host/fileio.h"
+#include "platform/debug.h"
 #include "host_fixture.h"
 
 using SettingsFile = HostFixture;
@@ -32,6 +33,42 @@ TEST_F(SettingsFile, LenientReadingAndClamp) {
         EXPECT_EQ(settings.extraFlag, c.extraFlag);
         EXPECT_EQ(settings.enlarged, c.enlarged);
         EXPECT_EQ(settings.scriptParam, c.param);
+    }
+}
+
+// What the saver makes of the flags, which the dialog shows; a damaged flag byte gets one line saying so.
+TEST_F(SettingsFile, ChoicesAsTheSaverMakesThemAndTheDamageLine) {
+    struct Case {
+        std::string bytes;
+        int32_t fullScreen, enlarged;
+        const char* damage;   // the line's end, or null for none
+    } cases[] = {
+        {"10130", 1, 1, nullptr},
+        {"00130", 0, 1, nullptr},
+        {"0x030", 0, 0, nullptr},   // the second flag is unused: no damage
+        {"22230", 0, 0, "read as full screen off, enlarged display off\n"},
+        {"21130", 0, 0, "read as full screen off, enlarged display off\n"},   // stretch needs a valid flag
+        {"10230", 1, 0, "read as full screen on, enlarged display off\n"},
+        {"1", 1, 0, "read as full screen on, enlarged display off\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        writeBytes(dir / "Yukiwari.ini", c.bytes);
+        PLTdebugCapture(true);
+        PLTdebugClear();
+        settingsLoad();
+        const SettingsChoices shown = settingsChoices();
+        EXPECT_EQ(shown.fullScreen, c.fullScreen);
+        EXPECT_EQ(shown.enlarged, c.enlarged);
+        std::string lines;
+        for (size_t i = 0; i < PLTdebugCount(); ++i) lines += PLTdebugEntry(i);
+        PLTdebugCapture(false);
+        if (!c.damage) {
+            EXPECT_EQ(lines.find("Damaged"), std::string::npos) << lines;
+        } else {
+            EXPECT_EQ(lines.rfind("settingsLoad : Damaged settings file '", 0), 0u) << lines;
+            EXPECT_NE(lines.find(c.damage), std::string::npos) << lines;
+        }
     }
 }
 

@@ -1,5 +1,5 @@
-// scaling.cpp - the window rectangle of each scaling choice.
-#include "engine/graphics/scaling.h"
+// scalerect.cpp - the window rectangle of each scaling choice.
+#include "platform/present/scalerect.h"
 
 #include <algorithm>
 
@@ -33,7 +33,7 @@ Rect wholeFactor(int64_t width, int64_t height, int64_t lw, int64_t lh) {
 }
 }  // namespace
 
-Rect WGLscaleRect(PresentScaling scaling, int32_t width, int32_t height, int32_t logicalWidth, int32_t logicalHeight) {
+Rect BLTscaleRect(PresentScaling scaling, int32_t width, int32_t height, int32_t logicalWidth, int32_t logicalHeight) {
     if (width <= 0 || height <= 0 || logicalWidth <= 0 || logicalHeight <= 0) return Rect{0, 0, 0, 0};
     switch (scaling) {
     case SCALE_FIT: return aspectKept(width, height, logicalWidth, logicalHeight, false);
