@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "host/choices.h"
+#include "platform/choices.h"
 
 #ifdef YUKIWARI_HACK_XML
 TEST(HackXml, OffersEveryChoice) {
