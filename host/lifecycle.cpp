@@ -93,8 +93,9 @@ intptr_t saverWindowProc(void* window, uint32_t message, uintptr_t wparam, intpt
 }
 
 int saverInit() {
-    WGLbuildTransitionOrders();   // still from the generator's fixed start state
-    WGLinitDisplay(640, 480);
+    WGLbuildTransitionOrders(SCRrandom);   // still from the generator's fixed start state
+    WGLinitDisplay(640, 480, DisplayChoices{settings.fullScreen, settings.enlarged, host.smallWindow,
+                                            settings.desktopWidth, settings.desktopHeight, settings.desktopDepth});
     platformVideo->windowShow();
     SCRreset(103, 0);
     SCRwork[0] = settings.scriptParam;

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 #include "engine/graphics/surface.h"
-#include "engine/script/thread.h"
+#include "engine/graphics/sprite.h"
 
 inline constexpr int TILE_SIZE = 40, TILE_COLUMNS = 16, TILE_ROWS = 12;
 

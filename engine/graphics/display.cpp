@@ -2,10 +2,9 @@
 #include "engine/graphics/display.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/graphics/compositor.h"
-#include "host/hoststate.h"
-#include "host/settings.h"
 #include "platform/debug.h"
 #include "platform/video.h"
 
@@ -77,8 +76,8 @@ void noteDepth(uint8_t fits[3], int32_t depth) {
         if (depth == DEPTHS[i]) fits[i] = 1;
 }
 
-bool enlargedStretch() { return settings.enlarged == 1 && settings.fullScreen == 0; }
-bool paletteDisplay() { return settings.desktopDepth <= 8; }
+bool enlargedStretch() { return WGLdisplay.choices.enlarged == 1 && WGLdisplay.choices.fullScreen == 0; }
+bool paletteDisplay() { return WGLdisplay.choices.desktopDepth <= 8; }
 
 // The back buffer, once setup holds the window; nothing is presented otherwise.
 const Surface* presentable() {
@@ -116,10 +115,11 @@ void WGLreleasePalette() {
     WGLdisplay.paletteHeld = 0;
 }
 
-int WGLinitDisplay(int32_t logicalWidth, int32_t logicalHeight) {
+int WGLinitDisplay(int32_t logicalWidth, int32_t logicalHeight, const DisplayChoices& choices) {
     WGLreleaseDisplay();
-    if (!platformVideo) return 0;
     DisplayState& d = WGLdisplay;
+    d.choices = choices;
+    if (!platformVideo) return 0;
     d.logicalWidth = logicalWidth;
     d.logicalHeight = logicalHeight;
     d.windowHeld = platformVideo->windowAcquire() ? 1 : 0;
@@ -144,9 +144,9 @@ int WGLinitDisplay(int32_t logicalWidth, int32_t logicalHeight) {
     }
 
     // The mode request; its result is not examined (a refused change leaves the offsets as chosen).
-    if (host.smallWindow == 1) {
+    if (d.choices.smallWindow == 1) {
         // the preview window never changes the display
-    } else if (settings.fullScreen == 1) {
+    } else if (d.choices.fullScreen == 1) {
         const int32_t depth = d.modeDepth == 8 ? firstDepth(d.fitsLogical) : 0;
         platformVideo->changeMode(d.logicalWidth, d.logicalHeight, depth);
         d.screenWidth = d.logicalWidth;
@@ -167,7 +167,7 @@ int WGLreleaseDisplay() {
     for (int32_t i = 0; i < WGL_SURFACES; ++i) WGLreleaseSurface(i);
     DisplayState& d = WGLdisplay;
     if (platformVideo) {
-        if (host.smallWindow == 0 && d.measured) platformVideo->changeMode(d.modeWidth, d.modeHeight, d.modeDepth);
+        if (d.choices.smallWindow == 0 && d.measured) platformVideo->changeMode(d.modeWidth, d.modeHeight, d.modeDepth);
         WGLreleasePalette();
         if (d.windowHeld) platformVideo->windowRelease();
     }
@@ -179,7 +179,7 @@ int WGLreleaseDisplay() {
 
 void WGLbltPrimary() {
     if (enlargedStretch()) {
-        WGLstretchPrimary(settings.desktopWidth, settings.desktopHeight);
+        WGLstretchPrimary(WGLdisplay.choices.desktopWidth, WGLdisplay.choices.desktopHeight);
         return;
     }
     const Surface* back = presentable();
@@ -191,7 +191,7 @@ void WGLbltPrimary() {
 void WGLbltDirty() {
     if (!presentTiles.dirty) return;
     if (enlargedStretch()) {
-        WGLstretchPrimary(settings.desktopWidth, settings.desktopHeight);
+        WGLstretchPrimary(WGLdisplay.choices.desktopWidth, WGLdisplay.choices.desktopHeight);
         return;
     }
     for (int32_t r = 0; r < TILE_ROWS; ++r) {

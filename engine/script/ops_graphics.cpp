@@ -75,9 +75,13 @@ void SCRopFillPictureList(ScriptThread* t) {
     if (!SCRfault) SHOWfillPictureList(layout);
 }
 
+void SCRtransitionStep() {
+    WGLtransitionStep(TransitionStep{SCRwork[4], SCRwork[5], SCRwork[1], SCRwork[8], SCRwork[9]}, SCRrandom);
+}
+
 void SCRopTransitionStep(ScriptThread* t) {
     SCRbeginOp(t);   // the step runs with pc already past the opcode
-    WGLtransitionStep();
+    SCRtransitionStep();
 }
 
 void SCRopLoadRandomCGfile(ScriptThread* t) {

@@ -74,7 +74,7 @@ void restoreTransitionOrders() {
     static const Orders* built = [] {
         auto* o = new Orders;
         SCRresetState();
-        WGLbuildTransitionOrders();
+        WGLbuildTransitionOrders(SCRrandom);
         std::memcpy(o->o640, dissolveOrder640, sizeof o->o640);
         std::memcpy(o->o336, dissolveOrder336, sizeof o->o336);
         std::memcpy(o->o600, dissolveOrder600, sizeof o->o600);
@@ -95,7 +95,7 @@ void startShow() {
     settings.enlarged = 0;
     settings.scriptParam = 30;
     restoreTransitionOrders();
-    WGLinitDisplay(640, 480);
+    WGLinitDisplay(640, 480, DisplayChoices{1, 0, 0, settings.desktopWidth, settings.desktopHeight, settings.desktopDepth});
     SCRreset(103, 0);
     SCRwork[0] = settings.scriptParam;
 }
