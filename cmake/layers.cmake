@@ -6,11 +6,17 @@
 # For each layer: _LIBRARY the CMake target (empty: headers only as far as others are concerned),
 # _PATHS the files it holds (globs relative to the source root), _USES the layers it may include and
 # link, directly or through them. Every layer may include the platform's facility interfaces.
-set(YUKIWARI_LAYERS platform gcp graphics script content host asm pack picgen)
+set(YUKIWARI_LAYERS platform files gcp graphics script content host asm pack picgen)
 
 set(YUKIWARI_LAYER_platform_LIBRARY "")
 set(YUKIWARI_LAYER_platform_PATHS "platform/*.h")
 set(YUKIWARI_LAYER_platform_USES "")
+
+# The file helpers: whole-file reads and atomic writes over the platform's files, with the failure
+# policy the host installs.
+set(YUKIWARI_LAYER_files_LIBRARY yukiwari_files)
+set(YUKIWARI_LAYER_files_PATHS "engine/files/*")
+set(YUKIWARI_LAYER_files_USES "")
 
 set(YUKIWARI_LAYER_gcp_LIBRARY yukiwari_gcp)
 set(YUKIWARI_LAYER_gcp_PATHS "engine/graphics/gcp*")
@@ -18,11 +24,11 @@ set(YUKIWARI_LAYER_gcp_USES "")
 
 set(YUKIWARI_LAYER_graphics_LIBRARY yukiwari_graphics)
 set(YUKIWARI_LAYER_graphics_PATHS "engine/graphics/*")
-set(YUKIWARI_LAYER_graphics_USES gcp host script)
+set(YUKIWARI_LAYER_graphics_USES gcp files)
 
 set(YUKIWARI_LAYER_script_LIBRARY yukiwari_script)
 set(YUKIWARI_LAYER_script_PATHS "engine/script/*")
-set(YUKIWARI_LAYER_script_USES graphics content host)
+set(YUKIWARI_LAYER_script_USES graphics files content)
 
 set(YUKIWARI_LAYER_content_LIBRARY yukiwari_content)
 set(YUKIWARI_LAYER_content_PATHS "content/*.cpp" "content/*.h")
@@ -30,7 +36,7 @@ set(YUKIWARI_LAYER_content_USES script)
 
 set(YUKIWARI_LAYER_host_LIBRARY yukiwari_host)
 set(YUKIWARI_LAYER_host_PATHS "host/*")
-set(YUKIWARI_LAYER_host_USES content script graphics)
+set(YUKIWARI_LAYER_host_USES content script graphics files)
 
 # The build tools: the assembler reads the opcode and member tables (headers only); the picture
 # tools link the container codec and nothing else of the engine.
@@ -47,8 +53,10 @@ set(YUKIWARI_LAYER_picgen_PATHS "tools/picgen/*")
 set(YUKIWARI_LAYER_picgen_USES gcp)
 
 # The platform's file, resource and debug facilities are bound at link time: every layer links the
-# operating system's backend library (the windowing and timer tables are installed at run time).
+# operating system's backend library. The windowing and timer tables are installed at run time; the
+# layers link where they are kept (yukiwari_facilities).
 add_library(yukiwari_os INTERFACE)
+target_link_libraries(yukiwari_os INTERFACE yukiwari_facilities)
 if(WIN32)
   target_link_libraries(yukiwari_os INTERFACE yukiwari_win32)
 else()

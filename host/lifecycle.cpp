@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/files/fileio.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/transition.h"
 #include "engine/script/script.h"
@@ -107,6 +108,21 @@ void saverRelease() {
     SCRreleaseSlots();
 }
 
+namespace {
+// The prompt waits for the user; a tick asking it steps aside so the saver can still close.
+int askRetry(const char* text) {
+    const int parked = frameTickPark();
+    const int retry = platformVideo ? platformVideo->askRetryCancel(text) : 0;
+    if (parked && !frameTickResume()) fatalExit(1);   // stopped meanwhile: the engine is gone
+    return retry;
+}
+
+// Cancel at the prompt, or a file that opened but could not be read: the saver ends.
+void unreadable() { fatalExit(1); }
+}  // namespace
+
+void hostInstallFilePolicy() { fileSetPolicy(FilePolicy{askRetry, unreadable}); }
+
 void fatalExit(int32_t code) {
     // A tick calling this holds the frame guard; the close below runs the destroy sequence, which takes
     // the guard, possibly on another thread. This tick never touches the engine again.
@@ -118,6 +134,7 @@ void fatalExit(int32_t code) {
 }
 
 void hostResetForTest() {
+    hostInstallFilePolicy();
     host.saverWindow = nullptr;
     host.instance = nullptr;
     host.running = 0;

@@ -27,6 +27,10 @@ void saverRelease();
 // Closes the saver window synchronously (its destroy sequence runs first), then ends the process with
 // exit status 1. Safe on the frame-clock thread inside a tick: the tick steps aside before the close.
 [[noreturn]] void fatalExit(int32_t code);
+// The host's answers to file failures (engine/files/fileio.h): the Retry/Cancel prompt, asked with
+// the tick stepped aside, and fatalExit(1) after Cancel or a failed read. settingsLoad installs them,
+// so every mode has them from its first file on.
+void hostInstallFilePolicy();
 
 // A tick that has to wait for the window thread (the Retry/Cancel prompt) steps aside first, so that a
 // destroy arriving meanwhile neither waits for it forever nor releases the engine under it. Park returns

@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/fileio.h"
+#include "engine/files/fileio.h"
+#include "host/lifecycle.h"
 #include "platform/files.h"
 #include "platform/video.h"
 
@@ -100,6 +101,7 @@ void settingsSetBaseDir(const char* dir) { copyText(baseDir, sizeof baseDir, dir
 void settingsSetFileOverride(const char* path) { copyText(fileOverride, sizeof fileOverride, path); }
 
 int settingsLoad() {
+    hostInstallFilePolicy();
     resolveProgramDir();
     PLTsetCurrentDir(settings.programDir);
     resolveSettingsPath();

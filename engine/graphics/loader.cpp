@@ -4,8 +4,7 @@
 #include <cstring>
 
 #include "engine/graphics/picture.h"
-#include "host/fileio.h"
-#include "host/lifecycle.h"
+#include "engine/files/fileio.h"
 #include "platform/debug.h"
 #include "platform/files.h"
 #include "platform/resources.h"
@@ -58,11 +57,15 @@ int loadResource(int32_t index, int32_t id, bool withAlpha) {
 
 GcpBlock fileReadPacked(const char* path) {
     PlatformFile f = fileOpenRetry(path);
-    if (f.handle < 0) fatalExit(1);   // Cancel at the prompt
+    if (f.handle < 0) {   // Cancel at the prompt
+        fileUnreadable();
+        return {};
+    }
     const int64_t size = PLTfileSize(f);
     if (size < 0) {
         PLTfileClose(f);
-        fatalExit(1);
+        fileUnreadable();
+        return {};
     }
     if (size > int64_t(UINT32_MAX) - 3) {   // no container is this long
         PLTfileClose(f);
@@ -73,7 +76,8 @@ GcpBlock fileReadPacked(const char* path) {
     if (!buffer || (size > 0 && !PLTfileRead(f, buffer, size_t(size)))) {
         fileFree(buffer);
         PLTfileClose(f);
-        fatalExit(1);
+        fileUnreadable();
+        return {};
     }
     GcpBlock block = GCPunpack(buffer, uint32_t(size));
     fileFree(buffer);

@@ -11,7 +11,8 @@ int WGLloadResAlpha(int32_t index, int32_t id);
 using WGLloadObserverFn = void (*)(int32_t index, int32_t id, int withAlpha, int result);
 extern constinit WGLloadObserverFn WGLloadObserver;
 // The decoded picture block of a CPS file (data = nullptr for a rejected container); free with
-// GCPfree. A file that cannot be opened asks Retry/Cancel; Cancel or a failed read ends the program.
+// GCPfree. A file that cannot be opened asks Retry/Cancel; after Cancel or a failed read the file
+// policy decides (the saver ends), and the result is empty.
 GcpBlock fileReadPacked(const char* path);
 void WGLconvert8(const uint8_t* sourceRow, const uint8_t* palette, int32_t width, int32_t height,
                  uint8_t* targetRow, int32_t sourceStep, int32_t targetStep);

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "host/fileio.h"
+#include "engine/files/fileio.h"
 #include "host_fixture.h"
 
 TEST(ReadDecimal, Table) {

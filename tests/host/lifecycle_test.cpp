@@ -9,7 +9,7 @@
 #include "engine/graphics/display.h"
 #include "engine/graphics/surface.h"
 #include "engine/script/script.h"
-#include "host/fileio.h"
+#include "engine/files/fileio.h"
 #include "host/frameguard.h"
 #include "host/hoststate.h"
 #include "host_fixture.h"
