@@ -6,7 +6,7 @@
 # For each layer: _LIBRARY the CMake target (empty: headers only as far as others are concerned),
 # _PATHS the files it holds (globs relative to the source root), _USES the layers it may include and
 # link, directly or through them. Every layer may include the platform's facility interfaces.
-set(YUKIWARI_LAYERS platform files gcp graphics script content host asm pack picgen)
+set(YUKIWARI_LAYERS platform files gcp graphics content script host asm pack picgen)
 
 set(YUKIWARI_LAYER_platform_LIBRARY "")
 set(YUKIWARI_LAYER_platform_PATHS "platform/*.h")
@@ -26,13 +26,14 @@ set(YUKIWARI_LAYER_graphics_LIBRARY yukiwari_graphics)
 set(YUKIWARI_LAYER_graphics_PATHS "engine/graphics/*")
 set(YUKIWARI_LAYER_graphics_USES gcp files)
 
+# The show's layout tables and its picture-list fill, which works on the variables the opcode hands in.
+set(YUKIWARI_LAYER_content_LIBRARY yukiwari_content)
+set(YUKIWARI_LAYER_content_PATHS "content/*.cpp" "content/*.h")
+set(YUKIWARI_LAYER_content_USES "")
+
 set(YUKIWARI_LAYER_script_LIBRARY yukiwari_script)
 set(YUKIWARI_LAYER_script_PATHS "engine/script/*")
 set(YUKIWARI_LAYER_script_USES graphics files content)
-
-set(YUKIWARI_LAYER_content_LIBRARY yukiwari_content)
-set(YUKIWARI_LAYER_content_PATHS "content/*.cpp" "content/*.h")
-set(YUKIWARI_LAYER_content_USES script)
 
 set(YUKIWARI_LAYER_host_LIBRARY yukiwari_host)
 set(YUKIWARI_LAYER_host_PATHS "host/*")
@@ -69,7 +70,6 @@ function(yukiwari_layer_links target)
     if(YUKIWARI_LAYER_${_layer}_LIBRARY STREQUAL target)
       target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
       target_link_libraries(${target} PUBLIC yukiwari_os)
-      set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
       foreach(_used ${YUKIWARI_LAYER_${_layer}_USES})
         if(YUKIWARI_LAYER_${_used}_LIBRARY)
           target_link_libraries(${target} PUBLIC ${YUKIWARI_LAYER_${_used}_LIBRARY})

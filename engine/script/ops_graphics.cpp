@@ -72,7 +72,7 @@ void SCRopSetSurfInfo(ScriptThread* t) {
 void SCRopFillPictureList(ScriptThread* t) {
     SCRbeginOp(t);
     int32_t layout = SCRevaluate(t);
-    if (!SCRfault) SHOWfillPictureList(layout);
+    if (!SCRfault) SHOWfillPictureList(layout, ShowScriptVariables{SCRwork, SCRrandom});
 }
 
 void SCRtransitionStep() {
