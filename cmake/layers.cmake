@@ -1,11 +1,12 @@
 # layers.cmake - the layers of the portable code and the one-way graph between them, lowest first.
-# The build links each layer's library to the layers it uses (yukiwari_layer_links) and
-# check_layers.cmake fails on an #include that reaches outside them: this table is the only place
-# the graph is written.
+# The build links each layer's library to the layers it uses (yukiwari_layer_links), the link check
+# links each layer whole with nothing above it, and check_layers.cmake fails on an #include that
+# reaches outside them: this table is the only place the graph is written.
 #
 # For each layer: _LIBRARY the CMake target (empty: headers only as far as others are concerned),
-# _PATHS the files it holds (globs relative to the source root), _USES the layers it may include and
-# link, directly or through them. Every layer may include the platform's facility interfaces.
+# _PATHS the files it holds (globs relative to the source root; a file belongs to the first layer of
+# the list whose globs take it), _USES the layers it may include and link, directly or through them.
+# Every layer may include the platform's facility interfaces.
 set(YUKIWARI_LAYERS platform files gcp graphics content script host asm pack picgen)
 
 set(YUKIWARI_LAYER_platform_LIBRARY "")
@@ -52,6 +53,10 @@ set(YUKIWARI_LAYER_pack_USES gcp)
 set(YUKIWARI_LAYER_picgen_LIBRARY "")
 set(YUKIWARI_LAYER_picgen_PATHS "tools/picgen/*")
 set(YUKIWARI_LAYER_picgen_USES gcp)
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  return()   # check_layers.cmake reads the table alone
+endif()
 
 # The platform's file, resource and debug facilities are bound at link time: every layer links the
 # operating system's backend library. The windowing and timer tables are installed at run time; the
