@@ -36,15 +36,15 @@ void byChange(benchmark::State& state, int32_t w, int32_t h, int32_t lw, int32_t
     Frames f;
     std::vector<uint32_t> image(static_cast<size_t>(w) * static_cast<size_t>(h));
     BLTtarget t{reinterpret_cast<uint8_t*>(image.data()), w * 4, w, h, lw, lh};
-    PDstate st;
+    BLTshown st;
     std::vector<Rect> rects;
     for (auto _ : state) {
         state.PauseTiming();
         f.next();
         rects.clear();
         state.ResumeTiming();
-        if (stretch) PDstretch(&st, t, &f.s, lw, lh, &rects, change);
-        else PDcopy(&st, t, &f.s, Rect{0, 0, 640, 480}, 0, 0, &rects, change);
+        if (stretch) BLTstretchByChange(&st, t, &f.s, lw, lh, &rects, change);
+        else BLTcopyByChange(&st, t, &f.s, Rect{0, 0, 640, 480}, 0, 0, &rects, change);
         benchmark::DoNotOptimize(rects.data());
     }
 }

@@ -28,59 +28,56 @@ inline bool takeLine(int32_t skip, int32_t& counter) {
     }
     return counter == 1;
 }
+
+// One wave loop for both axes. A line is a column (Columns) or a row of the source rectangle; the
+// lines are displaced along their own length, which runs down for columns and right for rows.
+template <bool Columns>
+void waveLines(const uint8_t* srcRow0, int32_t srcStride, uint8_t* dstRow0, int32_t dstStride,
+               Rect src, int32_t dx, int32_t dy, const WaveParams& wave) {
+    const int32_t lines = Columns ? src.w : src.h, length = Columns ? src.h : src.w;
+    const int32_t lineStart = Columns ? dx : dy, alongStart = Columns ? dy : dx;
+    const int32_t srcLine = Columns ? src.x : src.y, srcAlong = Columns ? src.y : src.x;
+    const int32_t lineLow = Columns ? wave.clipLeft : wave.clipTop, lineHigh = Columns ? wave.clipRight : wave.clipBottom;
+    const int32_t alongLow = Columns ? wave.clipTop : wave.clipLeft, alongHigh = Columns ? wave.clipBottom : wave.clipRight;
+    // Byte steps from one line to the next and from one pixel of a line to the next.
+    const intptr_t srcLineStep = Columns ? 4 : srcStride, srcAlongStep = Columns ? srcStride : 4;
+    const intptr_t dstLineStep = Columns ? 4 : dstStride, dstAlongStep = Columns ? dstStride : 4;
+    // Read once: the pixel stores could alias the parameters as far as the compiler knows, and
+    // would make every pixel reload the key.
+    const uint32_t key = wave.key;
+    if (lines <= 0) return;
+    int32_t counter = 0;
+    uint32_t phase = uint32_t(wave.phase);
+    for (int32_t j = 0; j < lines; ++j, phase += uint32_t(wave.step)) {
+        // Positions in 64 bits: script values near the 32-bit limits must not wrap into the surface.
+        const int64_t line = int64_t(lineStart) + j;
+        if (line < lineLow || line >= lineHigh) continue;
+        if (!takeLine(wave.skip, counter)) continue;
+        int64_t start = int64_t(alongStart) + displacement(phase, wave.amplitude);
+        int64_t first = srcAlong, n = length;
+        if (start < alongLow) {
+            first += alongLow - start;
+            n -= alongLow - start;
+            start = alongLow;
+        }
+        if (start + n > alongHigh) n = alongHigh - start;
+        if (n < 1) continue;
+        const uint8_t* from = srcRow0 + intptr_t(int64_t(srcLine) + j) * srcLineStep + intptr_t(first) * srcAlongStep;
+        uint8_t* to = dstRow0 + intptr_t(line) * dstLineStep + intptr_t(start) * dstAlongStep;
+        for (int64_t k = 0; k < n; ++k) {
+            const uint32_t v = load(from + k * srcAlongStep);
+            if (v != key) store(to + k * dstAlongStep, v);
+        }
+    }
+}
 }  // namespace
 
 void pixWaveColumns(const uint8_t* srcRow0, int32_t srcStride, uint8_t* dstRow0, int32_t dstStride,
                     Rect src, int32_t dx, int32_t dy, const WaveParams& wave) {
-    if (src.w <= 0) return;
-    int32_t counter = 0;
-    uint32_t phase = uint32_t(wave.phase);
-    for (int32_t j = 0; j < src.w; ++j, phase += uint32_t(wave.step)) {
-        // Positions in 64 bits: script values near the 32-bit limits must not wrap into the surface.
-        const int64_t x = int64_t(dx) + j;
-        if (x < wave.clipLeft || x >= wave.clipRight) continue;
-        if (!takeLine(wave.skip, counter)) continue;
-        int64_t top = int64_t(dy) + displacement(phase, wave.amplitude);
-        int64_t first = src.y, n = src.h;
-        if (top < wave.clipTop) {
-            first += wave.clipTop - top;
-            n -= wave.clipTop - top;
-            top = wave.clipTop;
-        }
-        if (top + n > wave.clipBottom) n = wave.clipBottom - top;
-        if (n < 1) continue;
-        const uint8_t* from = srcRow0 + intptr_t(first) * srcStride + intptr_t(int64_t(src.x) + j) * 4;
-        uint8_t* to = dstRow0 + intptr_t(top) * dstStride + intptr_t(x) * 4;
-        for (int64_t r = 0; r < n; ++r, from += srcStride, to += dstStride) {
-            const uint32_t v = load(from);
-            if (v != wave.key) store(to, v);
-        }
-    }
+    waveLines<true>(srcRow0, srcStride, dstRow0, dstStride, src, dx, dy, wave);
 }
 
 void pixWaveRows(const uint8_t* srcRow0, int32_t srcStride, uint8_t* dstRow0, int32_t dstStride,
                  Rect src, int32_t dx, int32_t dy, const WaveParams& wave) {
-    if (src.h <= 0) return;
-    int32_t counter = 0;
-    uint32_t phase = uint32_t(wave.phase);
-    for (int32_t i = 0; i < src.h; ++i, phase += uint32_t(wave.step)) {
-        const int64_t y = int64_t(dy) + i;
-        if (y < wave.clipTop || y >= wave.clipBottom) continue;
-        if (!takeLine(wave.skip, counter)) continue;
-        int64_t left = int64_t(dx) + displacement(phase, wave.amplitude);
-        int64_t first = src.x, n = src.w;
-        if (left < wave.clipLeft) {
-            first += wave.clipLeft - left;
-            n -= wave.clipLeft - left;
-            left = wave.clipLeft;
-        }
-        if (left + n > wave.clipRight) n = wave.clipRight - left;
-        if (n < 1) continue;
-        const uint8_t* from = srcRow0 + intptr_t(int64_t(src.y) + i) * srcStride + intptr_t(first) * 4;
-        uint8_t* to = dstRow0 + intptr_t(y) * dstStride + intptr_t(left) * 4;
-        for (int64_t q = 0; q < n; ++q) {
-            const uint32_t v = load(from + 4 * q);
-            if (v != wave.key) store(to + 4 * q, v);
-        }
-    }
+    waveLines<false>(srcRow0, srcStride, dstRow0, dstStride, src, dx, dy, wave);
 }

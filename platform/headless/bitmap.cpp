@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-int MEMbitmapCreate(SurfaceBits* s, int32_t rowLength) {
+int HLbitmapCreate(SurfaceBits* s, int32_t rowLength) {
     if (rowLength <= 0 || s->height <= 0) return 0;
     size_t bytes = static_cast<size_t>(rowLength) * static_cast<size_t>(s->height);
     if (bytes / static_cast<size_t>(s->height) != static_cast<size_t>(rowLength)) return 0;
@@ -16,13 +16,13 @@ int MEMbitmapCreate(SurfaceBits* s, int32_t rowLength) {
     return 1;
 }
 
-void MEMbitmapDestroy(SurfaceBits* s) {
+void HLbitmapDestroy(SurfaceBits* s) {
     std::free(s->bitmap);
     s->bitmap = s->context = nullptr;
     s->pixels = s->row0 = nullptr;
 }
 
-void MEMfillRect(SurfaceBits* s, Rect r, uint32_t pixel) {
+void HLfillRect(SurfaceBits* s, Rect r, uint32_t pixel) {
     if (s->depth != 32) {
         // Fills of other depths write the low bytes of the pixel value per pixel position.
         int32_t bpp = s->depth / 8;
@@ -40,7 +40,7 @@ void MEMfillRect(SurfaceBits* s, Rect r, uint32_t pixel) {
     }
 }
 
-int MEMblockCopy(SurfaceBits* dst, int32_t dx, int32_t dy, const SurfaceBits* src, Rect r) {
+int HLblockCopy(SurfaceBits* dst, int32_t dx, int32_t dy, const SurfaceBits* src, Rect r) {
     if (src->depth != 32 || dst->depth != 32) return 0;
     const size_t bytes = static_cast<size_t>(r.w) * 4;
     for (int32_t y = 0; y < r.h; ++y) {

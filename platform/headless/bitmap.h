@@ -3,7 +3,7 @@
 #pragma once
 #include "platform/surfacebits.h"
 
-int MEMbitmapCreate(SurfaceBits* s, int32_t rowLength);
-void MEMbitmapDestroy(SurfaceBits* s);
-void MEMfillRect(SurfaceBits* s, Rect r, uint32_t pixel);
-int MEMblockCopy(SurfaceBits* dst, int32_t dx, int32_t dy, const SurfaceBits* src, Rect r);
+int HLbitmapCreate(SurfaceBits* s, int32_t rowLength);
+void HLbitmapDestroy(SurfaceBits* s);
+void HLfillRect(SurfaceBits* s, Rect r, uint32_t pixel);
+int HLblockCopy(SurfaceBits* dst, int32_t dx, int32_t dy, const SurfaceBits* src, Rect r);

@@ -102,7 +102,7 @@ int askRetryCancel(const char*) {
 }
 
 constexpr PlatformVideo headlessVideo = {
-    "headless", MEMbitmapCreate, MEMbitmapDestroy, MEMfillRect, MEMblockCopy,
+    "headless", HLbitmapCreate, HLbitmapDestroy, HLfillRect, HLblockCopy,
     currentMode, enumMode, changeMode, desktopMeasure, paletteRealize, paletteRelease,
     windowAcquire, windowRelease, windowCopy, windowStretch,
     windowRaise, windowShow, windowMeasure, windowClose, postQuit, askRetryCancel,

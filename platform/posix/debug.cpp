@@ -1,4 +1,4 @@
-// debug.cpp - the debugger output channel on POSIX: stderr when YUKIWARI_DEBUG is set, plus a capture.
+// debug.cpp - the debugger output channel on POSIX: stderr when YUKIWARI_DEBUG is set, kept by the shared capture.
 #include "platform/debug.h"
 
 #include <atomic>
@@ -6,31 +6,19 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
-#include <mutex>
-#include <string>
+
+#include "platform/shared/debugcapture.h"
 
 namespace {
-// Bounded so a long unattended run cannot grow without end.
-constexpr size_t kCaptureLimit = 100000;
-std::mutex& captureLock() { static std::mutex m; return m; }
-std::deque<std::string>& captured() { static std::deque<std::string> d; return d; }
-bool captureOn = false;
 int toStderr = -1;
-}  // namespace
 
-void PLTdebugOutput(const char* text) {
+void output(const char* text) {
     if (!text) return;
     if (toStderr < 0) toStderr = std::getenv("YUKIWARI_DEBUG") ? 1 : 0;
     if (toStderr) std::fputs(text, stderr);
-    std::lock_guard<std::mutex> g(captureLock());
-    if (!captureOn) return;
-    auto& d = captured();
-    if (d.size() >= kCaptureLimit) d.pop_front();
-    d.emplace_back(text);
+    SHRdebugKeep(text);
 }
 
-namespace {
 bool tracerAttached() {
     FILE* f = std::fopen("/proc/self/status", "r");
     if (!f) return false;
@@ -41,9 +29,8 @@ bool tracerAttached() {
     std::fclose(f);
     return tracer > 0;
 }
-}  // namespace
 
-void PLTdebugBreak() {
+void debugBreak() {
     // Only break into a debugger that is attached; otherwise the program goes on. Asking reads a file,
     // and a script can execute its Debug instruction a million times in one slice: the answer is kept
     // for a second.
@@ -59,19 +46,7 @@ void PLTdebugBreak() {
     if (attached.load(std::memory_order_relaxed)) std::raise(SIGTRAP);
 }
 
-void PLTdebugCapture(bool on) {
-    std::lock_guard<std::mutex> g(captureLock());
-    captureOn = on;
-}
-size_t PLTdebugCount() {
-    std::lock_guard<std::mutex> g(captureLock());
-    return captured().size();
-}
-const char* PLTdebugEntry(size_t i) {
-    std::lock_guard<std::mutex> g(captureLock());
-    return i < captured().size() ? captured()[i].c_str() : "";
-}
-void PLTdebugClear() {
-    std::lock_guard<std::mutex> g(captureLock());
-    captured().clear();
-}
+constexpr PlatformDebug kDebug{"posix", output, debugBreak};
+}  // namespace
+
+constinit const PlatformDebug* platformDebug = &kDebug;

@@ -16,9 +16,8 @@ std::string posixPath(const char* path) {
         if (c == '\\') c = '/';
     return p;
 }
-}  // namespace
 
-PlatformFile PLTfileOpenRead(const char* path) {
+PlatformFile openRead(const char* path) {
     std::string p = posixPath(path);
     // Without O_NONBLOCK the open of a FIFO waits for a writer, possibly for ever.
     int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -33,13 +32,13 @@ PlatformFile PLTfileOpenRead(const char* path) {
     return PlatformFile{fd};
 }
 
-int64_t PLTfileSize(PlatformFile f) {
+int64_t fileSize(PlatformFile f) {
     struct stat st;
     if (f.handle < 0 || ::fstat(static_cast<int>(f.handle), &st) != 0) return -1;
     return static_cast<int64_t>(st.st_size);
 }
 
-int PLTfileRead(PlatformFile f, void* buffer, size_t n) {
+int fileRead(PlatformFile f, void* buffer, size_t n) {
     auto* out = static_cast<uint8_t*>(buffer);
     size_t done = 0;
     while (done < n) {
@@ -51,11 +50,11 @@ int PLTfileRead(PlatformFile f, void* buffer, size_t n) {
     return 1;
 }
 
-void PLTfileClose(PlatformFile f) {
+void fileClose(PlatformFile f) {
     if (f.handle >= 0) ::close(static_cast<int>(f.handle));
 }
 
-int PLTfileWriteAtomic(const char* path, const void* data, size_t length) {
+int writeAtomic(const char* path, const void* data, size_t length) {
     std::string target = posixPath(path);
     std::string temp = target + ".tmp-" + std::to_string(::getpid());
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -78,7 +77,7 @@ int PLTfileWriteAtomic(const char* path, const void* data, size_t length) {
     return 1;
 }
 
-int PLTmodulePath(char* out, size_t capacity) {
+int modulePath(char* out, size_t capacity) {
     if (capacity == 0) return 0;
     ssize_t n = ::readlink("/proc/self/exe", out, capacity - 1);
     if (n <= 0) { out[0] = 0; return 0; }
@@ -86,4 +85,9 @@ int PLTmodulePath(char* out, size_t capacity) {
     return 1;
 }
 
-int PLTsetCurrentDir(const char* path) { return ::chdir(posixPath(path).c_str()) == 0 ? 1 : 0; }
+int setCurrentDir(const char* path) { return ::chdir(posixPath(path).c_str()) == 0 ? 1 : 0; }
+
+constexpr PlatformFiles kFiles{"posix", openRead, fileSize, fileRead, fileClose, writeAtomic, modulePath, setCurrentDir};
+}  // namespace
+
+constinit const PlatformFiles* platformFiles = &kFiles;

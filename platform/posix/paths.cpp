@@ -9,7 +9,8 @@
 #include <cstring>
 #include <string>
 
-int PLTuserConfigDir(char* out, size_t capacity) {
+namespace {
+int userConfigDir(char* out, size_t capacity) {
     if (!out || capacity == 0) return 0;
     out[0] = 0;
     std::string dir;
@@ -31,7 +32,7 @@ int PLTuserConfigDir(char* out, size_t capacity) {
     return 1;
 }
 
-int PLTmakeDirs(const char* path) {
+int makeDirs(const char* path) {
     if (!path || !path[0]) return 0;
     std::string p(path);
     for (char& c : p)
@@ -45,3 +46,8 @@ int PLTmakeDirs(const char* path) {
     }
     return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
 }
+
+constexpr PlatformPaths kPaths{"posix", userConfigDir, makeDirs};
+}  // namespace
+
+constinit const PlatformPaths* platformPaths = &kPaths;

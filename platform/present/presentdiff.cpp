@@ -18,13 +18,13 @@ bool usable(const BLTtarget& d, const SurfaceBits* s) {
 
 // Lays the state out for `src` and this mapping; a different mapping forgets what was shown and
 // builds its maps.
-void prepare(PDstate* st, const BLTtarget& d, const SurfaceBits* src, int64_t kind, int32_t a, int32_t b) {
+void prepare(BLTshown* st, const BLTtarget& d, const SurfaceBits* src, int64_t kind, int32_t a, int32_t b) {
     const int64_t key[9] = {kind, a, b, reinterpret_cast<intptr_t>(d.pixels), d.pitch,
                             (int64_t{d.width} << 32) | static_cast<uint32_t>(d.height),
                             (int64_t{d.logicalWidth} << 32) | static_cast<uint32_t>(d.logicalHeight), src->width, src->height};
     if (st->width != src->width || st->height != src->height) {
         st->width = src->width, st->height = src->height;
-        st->chunks = (src->width + PD_CHUNK - 1) / PD_CHUNK;
+        st->chunks = (src->width + BLT_CHUNK - 1) / BLT_CHUNK;
         st->shown.assign(static_cast<size_t>(st->width) * static_cast<size_t>(st->height), 0);
         st->known.assign(static_cast<size_t>(st->chunks) * static_cast<size_t>(st->height), 0);
         st->verified.assign(st->known.size(), 0);
@@ -32,7 +32,7 @@ void prepare(PDstate* st, const BLTtarget& d, const SurfaceBits* src, int64_t ki
     } else if (std::equal(key, key + 9, st->key)) {
         return;
     }
-    PDforget(st);
+    BLTforgetShown(st);
     std::copy(key, key + 9, st->key);
     if (kind == 1) BLTcopyMaps(d, src->width, src->height, a, b, &st->xmap, &st->ymap);
     else BLTstretchMaps(d, src->width, src->height, a, b, &st->xmap, &st->ymap);
@@ -55,7 +55,7 @@ void shownRange(const std::vector<int32_t>& map, int32_t* lo, int32_t* hi) {
     *hi = first < end ? end[-1] + 1 : 0;
 }
 
-int render(PDstate* st, const BLTtarget& d, const SurfaceBits* src, Rect part, std::vector<Rect>* out) {
+int render(BLTshown* st, const BLTtarget& d, const SurfaceBits* src, Rect part, std::vector<Rect>* out) {
     const int32_t x0 = st->xfirst[static_cast<size_t>(part.x)], x1 = st->xfirst[static_cast<size_t>(part.x + part.w)];
     const int32_t y0 = st->yfirst[static_cast<size_t>(part.y)], y1 = st->yfirst[static_cast<size_t>(part.y + part.h)];
     if (x0 >= x1 || y0 >= y1) return 0;
@@ -73,9 +73,9 @@ inline Quad load(const uint32_t* p) {
     std::memcpy(&q, p, sizeof q);
     return q;
 }
-static_assert(PD_CHUNK == 16, "a whole chunk is four vectors");
+static_assert(BLT_CHUNK == 16, "a whole chunk is four vectors");
 inline bool same(const uint32_t* a, const uint32_t* b, int32_t n) {
-    if (n == PD_CHUNK) {
+    if (n == BLT_CHUNK) {
         Quad d = (load(a) ^ load(b)) | (load(a + 4) ^ load(b + 4)) | (load(a + 8) ^ load(b + 8)) | (load(a + 12) ^ load(b + 12));
         return (d[0] | d[1] | d[2] | d[3]) == 0;
     }
@@ -88,7 +88,7 @@ inline bool same(const uint32_t* a, const uint32_t* b, int32_t n) {
 // chunks that differ from what was shown (or were never shown); the shown copy takes them over. A span
 // that continues one of the row above, with the same columns, grows that rectangle; the others are
 // rendered when they end.
-int changedParts(PDstate* st, const BLTtarget& d, const SurfaceBits* src, Rect s, std::vector<Rect>* out) {
+int changedParts(BLTshown* st, const BLTtarget& d, const SurfaceBits* src, Rect s, std::vector<Rect>* out) {
     if (s.w <= 0 || s.h <= 0) return 0;
     // A stamp names one state of the source's pixels (0: unknown). A chunk seen equal at the current
     // stamp is equal still; one seen equal at the stamp the last drawing pass started from is equal
@@ -100,7 +100,7 @@ int changedParts(PDstate* st, const BLTtarget& d, const SurfaceBits* src, Rect s
     std::vector<Rect>& open = st->open;
     std::vector<Rect>& next = st->next;
     open.clear();
-    const int32_t c0 = s.x / PD_CHUNK, c1 = (s.x + s.w - 1) / PD_CHUNK;
+    const int32_t c0 = s.x / BLT_CHUNK, c1 = (s.x + s.w - 1) / BLT_CHUNK;
     for (int32_t y = s.y; y < s.y + s.h; ++y) {
         const uint32_t* from = srcRow(src, y);
         uint32_t* shown = st->shown.data() + static_cast<size_t>(y) * static_cast<size_t>(st->width);
@@ -111,7 +111,7 @@ int changedParts(PDstate* st, const BLTtarget& d, const SurfaceBits* src, Rect s
             for (int32_t i = 0; i < damage.count; ++i) {
                 const Rect& r = damage.rects[i];
                 if (y < r.y || y >= r.y + r.h || r.w <= 0) continue;
-                const int32_t a = std::max(r.x, 0) / PD_CHUNK, b = std::min(r.x + r.w - 1, st->width - 1) / PD_CHUNK;
+                const int32_t a = std::max(r.x, 0) / BLT_CHUNK, b = std::min(r.x + r.w - 1, st->width - 1) / BLT_CHUNK;
                 for (int32_t c = a; c <= b; ++c) st->damaged[static_cast<size_t>(c)] = 1;
             }
         }
@@ -121,7 +121,7 @@ int changedParts(PDstate* st, const BLTtarget& d, const SurfaceBits* src, Rect s
             std::memcpy(shown + a, from + a, static_cast<size_t>(b - a) * 4);
             // A chunk is known once all of it is in the shown copy; chunks cut by the rectangle's edge
             // keep what they were.
-            for (int32_t c = (a + PD_CHUNK - 1) / PD_CHUNK; c * PD_CHUNK < b && (c * PD_CHUNK + PD_CHUNK <= b || b == st->width); ++c) {
+            for (int32_t c = (a + BLT_CHUNK - 1) / BLT_CHUNK; c * BLT_CHUNK < b && (c * BLT_CHUNK + BLT_CHUNK <= b || b == st->width); ++c) {
                 known[c] = 1;
                 verified[c] = now;
             }
@@ -135,8 +135,8 @@ int changedParts(PDstate* st, const BLTtarget& d, const SurfaceBits* src, Rect s
         };
         int32_t a = -1, b = -1;
         for (int32_t c = c0; c <= c1; ++c) {
-            const int32_t x0 = std::max(c * PD_CHUNK, s.x), x1 = std::min(c * PD_CHUNK + PD_CHUNK, s.x + s.w);
-            const bool whole = x0 == c * PD_CHUNK && x1 == std::min(c * PD_CHUNK + PD_CHUNK, st->width);
+            const int32_t x0 = std::max(c * BLT_CHUNK, s.x), x1 = std::min(c * BLT_CHUNK + BLT_CHUNK, s.x + s.w);
+            const bool whole = x0 == c * BLT_CHUNK && x1 == std::min(c * BLT_CHUNK + BLT_CHUNK, st->width);
             const bool unchanged = now != 0 && known[c] &&
                                    (verified[c] == now || (damageKnown && verified[c] == damage.before && !st->damaged[static_cast<size_t>(c)]));
             if (unchanged || (known[c] && same(from + x0, shown + x0, x1 - x0))) {
@@ -156,18 +156,18 @@ int changedParts(PDstate* st, const BLTtarget& d, const SurfaceBits* src, Rect s
     return added;
 }
 // Renders the source rectangle s whole, without comparing: nothing is known afterwards.
-int wholePart(PDstate* st, const BLTtarget& d, const SurfaceBits* src, Rect s, std::vector<Rect>* out) {
-    PDforget(st);
+int wholePart(BLTshown* st, const BLTtarget& d, const SurfaceBits* src, Rect s, std::vector<Rect>* out) {
+    BLTforgetShown(st);
     return s.w > 0 && s.h > 0 ? render(st, d, src, s, out) : 0;
 }
 }  // namespace
 
-void PDforget(PDstate* st) {
+void BLTforgetShown(BLTshown* st) {
     std::fill(st->known.begin(), st->known.end(), 0);
     std::fill(st->verified.begin(), st->verified.end(), 0);
 }
 
-int PDcopy(PDstate* st, const BLTtarget& d, const SurfaceBits* src, Rect r, int32_t wx, int32_t wy, std::vector<Rect>* out,
+int BLTcopyByChange(BLTshown* st, const BLTtarget& d, const SurfaceBits* src, Rect r, int32_t wx, int32_t wy, std::vector<Rect>* out,
            bool byChange) {
     if (!usable(d, src)) return 0;
     const int64_t dx = int64_t{wx} - r.x, dy = int64_t{wy} - r.y;
@@ -183,7 +183,7 @@ int PDcopy(PDstate* st, const BLTtarget& d, const SurfaceBits* src, Rect r, int3
     return byChange ? changedParts(st, d, src, s, out) : wholePart(st, d, src, s, out);
 }
 
-int PDstretch(PDstate* st, const BLTtarget& d, const SurfaceBits* src, int32_t w, int32_t h, std::vector<Rect>* out, bool byChange) {
+int BLTstretchByChange(BLTshown* st, const BLTtarget& d, const SurfaceBits* src, int32_t w, int32_t h, std::vector<Rect>* out, bool byChange) {
     if (!usable(d, src) || w <= 0 || h <= 0) return 0;
     prepare(st, d, src, 2, w, h);
     int32_t sx0, sx1, sy0, sy1;

@@ -8,7 +8,7 @@
 // What the window image shows, per source pixel: the source as last rendered, and per 16-pixel chunk
 // of each source row whether that copy is valid for the current mapping. Any change of the mapping
 // (kind, placement, stretch size, image geometry, source size) forgets everything.
-struct PDstate {
+struct BLTshown {
     std::vector<uint32_t> shown;    // top row first, width x height
     std::vector<uint8_t> known;     // per chunk
     std::vector<uint32_t> verified; // per chunk: the source's stamp when it was last seen equal, 0 unknown
@@ -20,16 +20,16 @@ struct PDstate {
     std::vector<Rect> open, next;      // changed source rectangles still growing downwards
 };
 
-inline constexpr int32_t PD_CHUNK = 16;
+inline constexpr int32_t BLT_CHUNK = 16;
 
 // The image no longer shows what the state says (it was rebuilt, or drawn by other means).
-void PDforget(PDstate* st);
+void BLTforgetShown(BLTshown* st);
 
 // BLTcopy and BLTstretch through the mapping's cached maps: the image ends up exactly as the plain call
 // leaves it, and `out` receives the image rectangles written (putting them on the screen is enough to
 // show the result). By change, only pixels whose source differs from what was shown are rendered;
 // otherwise everything is, as one rectangle. Return how many rectangles were added.
-int PDcopy(PDstate* st, const BLTtarget& image, const SurfaceBits* src, Rect r, int32_t wx, int32_t wy, std::vector<Rect>* out,
+int BLTcopyByChange(BLTshown* st, const BLTtarget& image, const SurfaceBits* src, Rect r, int32_t wx, int32_t wy, std::vector<Rect>* out,
            bool byChange = true);
-int PDstretch(PDstate* st, const BLTtarget& image, const SurfaceBits* src, int32_t w, int32_t h, std::vector<Rect>* out,
+int BLTstretchByChange(BLTshown* st, const BLTtarget& image, const SurfaceBits* src, int32_t w, int32_t h, std::vector<Rect>* out,
               bool byChange = true);

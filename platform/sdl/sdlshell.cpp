@@ -17,6 +17,7 @@
 #include "platform/shell/closerules.h"
 #include "platform/posix/frameclock.h"
 #include "platform/shell.h"
+#include "platform/sdl/sdlsyswm.h"
 #include "platform/sdl/sdlvideo.h"
 #include "platform/x11/x11windows.h"
 #include "platform/timer.h"
@@ -224,7 +225,7 @@ void dispatch(const SDL_Event& e) {
         send(SHELL_MSG_MOUSEMOVE, 0, CLOSEpackPoint(e.motion.x, e.motion.y));
         break;
     case SDL_SYSWMEVENT:
-        if (s.foreignXid && X11isDestroyed(e, s.foreignXid)) s.closeRequested = true;
+        if (s.foreignXid && X11isDestroyed(SDLx11Event(e), s.foreignXid)) s.closeRequested = true;
         break;
     default:
         break;
@@ -233,7 +234,7 @@ void dispatch(const SDL_Event& e) {
 
 int messageLoop() {
     ShellState& s = sh();
-    int xfd = X11connectionFd(s.window);
+    int xfd = X11connectionFd(SDLx11Of(s.window).display);
     while (!s.quitPosted) {
         {
             std::lock_guard<std::mutex> g(s.m);
@@ -294,7 +295,7 @@ int runWindow() {
 }  // namespace
 
 int SDLrunSaver(const ShellClient& client) {
-    if (X11raiseOther(kSaverTitle, kWindowClass, nullptr)) return 0;
+    if (X11raiseOther(kSaverTitle, kWindowClass, 0)) return 0;
     if (!startVideo(client, false)) return 1;
     ShellState& s = sh();
     SDL_Rect all{0, 0, 0, 0};
@@ -336,7 +337,7 @@ int SDLrunForeign(const ShellClient& client, uint64_t xid) {
     }
     s.foreignXid = xid;
     s.rules.saver = false;
-    X11watchForeign(s.window, xid);
+    if (X11watchForeign(SDLx11Of(s.window).display, xid)) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDLvideoAttach(s.window, true);
     return runWindow();
 }

@@ -12,6 +12,7 @@
 #include "platform/headless/bitmap.h"
 #include "platform/posix/frameclock.h"
 #include "platform/sdl/surfacepresent.h"
+#include "platform/sdl/sdlsyswm.h"
 #include "platform/x11/xpresent.h"
 
 namespace {
@@ -56,9 +57,9 @@ int bitmapCreate(SurfaceBits* s, int32_t rowLength) {
     void* shared = nullptr;
     {
         std::lock_guard<std::mutex> g(vs().lock);
-        if (vs().x11) shared = XPallocPixels(*s, bytes, kSharedWidth, kSharedHeight);
+        if (vs().x11) shared = X11presentAllocPixels(*s, bytes, kSharedWidth, kSharedHeight);
     }
-    if (!shared) return MEMbitmapCreate(s, rowLength);
+    if (!shared) return HLbitmapCreate(s, rowLength);
     s->pixels = static_cast<uint8_t*>(shared);
     s->bitmap = s->context = shared;
     return 1;
@@ -68,10 +69,10 @@ void bitmapDestroy(SurfaceBits* s) {
     bool shared;
     {
         std::lock_guard<std::mutex> g(vs().lock);
-        shared = XPfreePixels(s->bitmap);
+        shared = X11presentFreePixels(s->bitmap);
     }
     if (!shared) {
-        MEMbitmapDestroy(s);
+        HLbitmapDestroy(s);
         return;
     }
     s->bitmap = s->context = nullptr;
@@ -152,8 +153,8 @@ int windowAcquire() {
 void windowRelease() {
     std::lock_guard<std::mutex> g(vs().lock);
     vs().held = false;
-    if (vs().x11) XPforgetBack();
-    else SPdropPending();
+    if (vs().x11) X11presentForgetBack();
+    else SDLsurfaceDropPending();
 }
 
 // Processor time of the calling thread: what presenting costs, without the wait for the server.
@@ -182,7 +183,7 @@ void timerStop() {
 // End of a presentation operation: outside clock callbacks it is on the screen at once.
 void presented() {
     if (CLKonClockThread()) return;
-    if (vs().x11) XPflush(true);
+    if (vs().x11) X11presentFlush(true);
     timerStop();
 }
 
@@ -191,8 +192,8 @@ int windowCopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy) {
     std::lock_guard<std::mutex> g(v.lock);
     if (!v.window || !v.held) return 0;
     timerStart();
-    int done = v.x11 ? XPcopy(back, r, wx, wy, v.logicalWidth, v.logicalHeight)
-                     : SPcopy(back, r, wx, wy, v.logicalWidth, v.logicalHeight);
+    int done = v.x11 ? X11presentCopy(back, r, wx, wy, v.logicalWidth, v.logicalHeight)
+                     : SDLsurfaceCopy(back, r, wx, wy, v.logicalWidth, v.logicalHeight);
     v.presentedThisTick |= done != 0;
     presented();
     return done;
@@ -204,8 +205,8 @@ int windowStretch(const SurfaceBits* back, int32_t width, int32_t height) {
     std::lock_guard<std::mutex> g(v.lock);
     if (!v.window || !v.held) return 0;
     timerStart();
-    int done = v.x11 ? XPstretch(back, width, height, v.logicalWidth, v.logicalHeight)
-                     : SPstretch(back, width, height, v.logicalWidth, v.logicalHeight);
+    int done = v.x11 ? X11presentStretch(back, width, height, v.logicalWidth, v.logicalHeight)
+                     : SDLsurfaceStretch(back, width, height, v.logicalWidth, v.logicalHeight);
     v.presentedThisTick |= done != 0;
     presented();
     return done;
@@ -221,8 +222,8 @@ void windowShow() {
     if (!vs().window || vs().foreign) return;
     SDL_ShowWindow(vs().window);
     SDL_RaiseWindow(vs().window);
-    if (vs().x11) XPsizeChanged();
-    else SPsizeChanged();
+    if (vs().x11) X11presentSizeChanged();
+    else SDLsurfaceSizeChanged();
 }
 
 void windowMeasure(int32_t* width, int32_t* height) {
@@ -261,7 +262,7 @@ int askRetryCancel(const char* text) {
 }  // namespace
 
 constinit const PlatformVideo SDLvideo = {
-    "sdl", bitmapCreate, bitmapDestroy, MEMfillRect, MEMblockCopy,
+    "sdl", bitmapCreate, bitmapDestroy, HLfillRect, HLblockCopy,
     currentMode, enumMode, changeMode, desktopMeasure, paletteRealize, paletteRelease,
     windowAcquire, windowRelease, windowCopy, windowStretch,
     windowRaise, windowShow, windowMeasure, windowClose, postQuit, askRetryCancel,
@@ -277,10 +278,11 @@ void SDLvideoAttach(SDL_Window* window, bool foreign) {
     v.stats = std::getenv("YUKIWARI_STATS") != nullptr;
     // YUKIWARI_PRESENT=sdl keeps to SDL's window surface (tests of that path).
     const char* present = std::getenv("YUKIWARI_PRESENT");
-    v.x11 = !(present && std::strcmp(present, "sdl") == 0) && XPopen(window);
-    if (v.x11) XPsetVerify(std::getenv("YUKIWARI_VERIFY") != nullptr);
-    SPattach(v.x11 ? nullptr : window);
-    if (foreign && !v.x11) SPsizeChanged();
+    const SDLx11Window x = SDLx11Of(window);
+    v.x11 = !(present && std::strcmp(present, "sdl") == 0) && X11presentOpen(x.display, x.window);
+    if (v.x11) X11presentSetVerify(std::getenv("YUKIWARI_VERIFY") != nullptr);
+    SDLsurfaceAttach(v.x11 ? nullptr : window);
+    if (foreign && !v.x11) SDLsurfaceSizeChanged();
 }
 
 void SDLvideoDetach() {
@@ -288,29 +290,29 @@ void SDLvideoDetach() {
     std::lock_guard<std::mutex> g(v.lock);
     v.window = nullptr;
     v.held = false;
-    if (v.x11) XPclose();
-    SPattach(nullptr);
+    if (v.x11) X11presentClose();
+    SDLsurfaceAttach(nullptr);
 }
 
 void SDLvideoSizeChanged() {
     std::lock_guard<std::mutex> g(vs().lock);
     if (!vs().window) return;
-    if (vs().x11) XPsizeChanged();
-    else SPsizeChanged();
+    if (vs().x11) X11presentSizeChanged();
+    else SDLsurfaceSizeChanged();
 }
 
 void SDLvideoExposed() {
     std::lock_guard<std::mutex> g(vs().lock);
     if (!vs().window) return;
-    if (vs().x11) XPexposed();
-    else SPexposed();
+    if (vs().x11) X11presentExposed();
+    else SDLsurfaceExposed();
 }
 
 bool SDLvideoFlush() {
     VideoState& v = vs();
     std::lock_guard<std::mutex> g(v.lock);
-    if (v.x11) XPflush(false);
-    else SPflush();
+    if (v.x11) X11presentFlush(false);
+    else SDLsurfaceFlush();
     timerStop();
     if (v.presentedThisTick) ++v.presents;
     v.presentedThisTick = false;
@@ -319,7 +321,7 @@ bool SDLvideoFlush() {
 
 void SDLvideoBeforeTick() {
     std::lock_guard<std::mutex> g(vs().lock);
-    if (vs().x11) XPbeforeWrite();
+    if (vs().x11) X11presentBeforeWrite();
 }
 
 void SDLvideoSetShellHooks(const SDLshellHooks& hooks) { vs().hooks = hooks; }
@@ -337,5 +339,5 @@ uint64_t SDLvideoPresentNs() {
 void SDLvideoVerifyCounts(uint32_t* compared, uint32_t* differed) {
     std::lock_guard<std::mutex> g(vs().lock);
     *compared = *differed = 0;
-    if (vs().x11) XPverifyCounts(compared, differed);
+    if (vs().x11) X11presentVerifyCounts(compared, differed);
 }

@@ -93,40 +93,40 @@ void written(const Rect& r) {
         if (v.pendingCount < kPendingRects) v.pending[v.pendingCount] = SDL_Rect{r.x, r.y, r.w, r.h};
         ++v.pendingCount;
     }
-    if (!CLKonClockThread()) SPflush();
+    if (!CLKonClockThread()) SDLsurfaceFlush();
 }
 }  // namespace
 
-void SPattach(SDL_Window* window) {
+void SDLsurfaceAttach(SDL_Window* window) {
     SurfaceState& v = ss();
     v.window = window;
     v.surface = nullptr;
     v.pendingCount = 0;
 }
 
-void SPsizeChanged() {
+void SDLsurfaceSizeChanged() {
     if (ss().window) refreshSurface();
 }
 
-void SPexposed() {
+void SDLsurfaceExposed() {
     if (ss().window && ss().surface) SDL_UpdateWindowSurface(ss().window);
 }
 
-int SPcopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy, int32_t logicalWidth, int32_t logicalHeight) {
+int SDLsurfaceCopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy, int32_t logicalWidth, int32_t logicalHeight) {
     BLTtarget t;
     if (!target(&t, logicalWidth, logicalHeight)) return 0;
     written(BLTcopy(t, back, r, wx, wy));
     return 1;
 }
 
-int SPstretch(const SurfaceBits* back, int32_t width, int32_t height, int32_t logicalWidth, int32_t logicalHeight) {
+int SDLsurfaceStretch(const SurfaceBits* back, int32_t width, int32_t height, int32_t logicalWidth, int32_t logicalHeight) {
     BLTtarget t;
     if (!target(&t, logicalWidth, logicalHeight)) return 0;
     written(BLTstretch(t, back, width, height));
     return 1;
 }
 
-void SPflush() {
+void SDLsurfaceFlush() {
     SurfaceState& v = ss();
     if (v.pendingCount == 0) return;
     if (v.window && v.surface) {
@@ -136,4 +136,4 @@ void SPflush() {
     v.pendingCount = 0;
 }
 
-void SPdropPending() { ss().pendingCount = 0; }
+void SDLsurfaceDropPending() { ss().pendingCount = 0; }

@@ -7,12 +7,12 @@
 struct SDL_Window;
 
 // Every call with SDLvideoLock held.
-void SPattach(SDL_Window* window);   // nullptr detaches
-void SPsizeChanged();                // re-fetches the window surface
-void SPexposed();                    // puts the whole window surface again
+void SDLsurfaceAttach(SDL_Window* window);   // nullptr detaches
+void SDLsurfaceSizeChanged();                // re-fetches the window surface
+void SDLsurfaceExposed();                    // puts the whole window surface again
 // BLTcopy and BLTstretch into the window surface; outside clock callbacks they reach the screen at once.
-int SPcopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy, int32_t logicalWidth, int32_t logicalHeight);
-int SPstretch(const SurfaceBits* back, int32_t width, int32_t height, int32_t logicalWidth, int32_t logicalHeight);
+int SDLsurfaceCopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy, int32_t logicalWidth, int32_t logicalHeight);
+int SDLsurfaceStretch(const SurfaceBits* back, int32_t width, int32_t height, int32_t logicalWidth, int32_t logicalHeight);
 // Puts the rectangles written since the last flush on the screen.
-void SPflush();
-void SPdropPending();
+void SDLsurfaceFlush();
+void SDLsurfaceDropPending();

@@ -7,9 +7,8 @@
 
 namespace {
 HANDLE asHandle(PlatformFile f) { return reinterpret_cast<HANDLE>(f.handle); }
-}  // namespace
 
-PlatformFile PLTfileOpenRead(const char* path) {
+PlatformFile openRead(const char* path) {
     if (!path) return PlatformFile{-1};
     HANDLE h = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return PlatformFile{-1};
@@ -22,13 +21,13 @@ PlatformFile PLTfileOpenRead(const char* path) {
     return PlatformFile{reinterpret_cast<intptr_t>(h)};
 }
 
-int64_t PLTfileSize(PlatformFile f) {
+int64_t fileSize(PlatformFile f) {
     LARGE_INTEGER size;
     if (f.handle == -1 || !GetFileSizeEx(asHandle(f), &size)) return -1;
     return static_cast<int64_t>(size.QuadPart);
 }
 
-int PLTfileRead(PlatformFile f, void* buffer, size_t n) {
+int fileRead(PlatformFile f, void* buffer, size_t n) {
     if (f.handle == -1) return 0;
     auto* out = static_cast<uint8_t*>(buffer);
     while (n > 0) {
@@ -40,13 +39,13 @@ int PLTfileRead(PlatformFile f, void* buffer, size_t n) {
     return 1;
 }
 
-void PLTfileClose(PlatformFile f) {
+void fileClose(PlatformFile f) {
     if (f.handle != -1) CloseHandle(asHandle(f));
 }
 
 // The new contents go to a temporary file beside the target, which then replaces the target in one
 // step: a failed or interrupted write leaves the old file as it was.
-int PLTfileWriteAtomic(const char* path, const void* data, size_t length) {
+int writeAtomic(const char* path, const void* data, size_t length) {
     if (!path) return 0;
     size_t n = std::strlen(path);
     char temp[MAX_PATH + 16];
@@ -72,7 +71,7 @@ int PLTfileWriteAtomic(const char* path, const void* data, size_t length) {
     return 1;
 }
 
-int PLTmodulePath(char* out, size_t capacity) {
+int modulePath(char* out, size_t capacity) {
     if (capacity == 0) return 0;
     DWORD cap = capacity > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<DWORD>(capacity);
     DWORD n = GetModuleFileNameA(nullptr, out, cap);
@@ -83,15 +82,15 @@ int PLTmodulePath(char* out, size_t capacity) {
     return 1;
 }
 
-int PLTsetCurrentDir(const char* path) { return path && SetCurrentDirectoryA(path) ? 1 : 0; }
+int setCurrentDir(const char* path) { return path && SetCurrentDirectoryA(path) ? 1 : 0; }
 
 // Settings stay beside the program on Windows: there is no per-user directory.
-int PLTuserConfigDir(char* out, size_t capacity) {
+int userConfigDir(char* out, size_t capacity) {
     if (capacity) out[0] = 0;
     return 0;
 }
 
-int PLTmakeDirs(const char* path) {
+int makeDirs(const char* path) {
     if (!path || !*path) return 0;
     char buffer[MAX_PATH + 1];
     size_t n = std::strlen(path);
@@ -109,3 +108,10 @@ int PLTmakeDirs(const char* path) {
     DWORD attributes = GetFileAttributesA(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
 }
+
+constexpr PlatformFiles kFiles{"win32", openRead, fileSize, fileRead, fileClose, writeAtomic, modulePath, setCurrentDir};
+constexpr PlatformPaths kPaths{"win32", userConfigDir, makeDirs};
+}  // namespace
+
+constinit const PlatformFiles* platformFiles = &kFiles;
+constinit const PlatformPaths* platformPaths = &kPaths;

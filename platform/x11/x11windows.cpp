@@ -2,8 +2,6 @@
 // connection descriptor and the single-instance search.
 #include "platform/x11/x11windows.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -23,13 +21,6 @@ int recordError(Display*, XErrorEvent* e) {
 int probeError(Display*, XErrorEvent*) {
     probeFailed.store(1);
     return 0;
-}
-
-Display* sdlDisplay(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
-    return info.info.x11.display;
 }
 }  // namespace
 
@@ -57,21 +48,21 @@ uint64_t X11rootWindow() {
 
 void X11installErrorHandler() { XSetErrorHandler(recordError); }
 
-void X11watchForeign(SDL_Window* window, uint64_t xid) {
-    Display* d = sdlDisplay(window);
-    if (!d) return;
+bool X11watchForeign(void* display, uint64_t xid) {
+    Display* d = static_cast<Display*>(display);
+    if (!d) return false;
     // Only events any number of clients may select: a button mask held by the owner would fail.
     XWindowAttributes a;
     long mask = 0;
     if (XGetWindowAttributes(d, static_cast<Window>(xid), &a)) mask = a.your_event_mask;
     XSelectInput(d, static_cast<Window>(xid), mask | StructureNotifyMask | ExposureMask);
     XFlush(d);
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    return true;
 }
 
-bool X11isDestroyed(const SDL_Event& event, uint64_t xid) {
-    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
-    const XEvent& x = event.syswm.msg->msg.x11.event;
+bool X11isDestroyed(const void* event, uint64_t xid) {
+    if (!event) return false;
+    const XEvent& x = *static_cast<const XEvent*>(event);
     return x.type == DestroyNotify && x.xdestroywindow.window == static_cast<Window>(xid);
 }
 
@@ -79,18 +70,15 @@ bool X11sawErrorOn(uint64_t xid) { return xid != 0 && lastErrorResource.load() =
 
 void X11noteError(uint64_t resource) { lastErrorResource.store(resource); }
 
-int X11connectionFd(SDL_Window* window) {
-    Display* d = sdlDisplay(window);
+int X11connectionFd(void* display) {
+    Display* d = static_cast<Display*>(display);
     return d ? ConnectionNumber(d) : -1;
 }
 
-bool X11raiseOther(const char* title, const char* className, SDL_Window* self) {
+bool X11raiseOther(const char* title, const char* className, uint64_t self) {
     Display* d = XOpenDisplay(nullptr);
     if (!d) return false;
-    Window selfId = 0;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (self && SDL_GetWindowWMInfo(self, &info) && info.subsystem == SDL_SYSWM_X11) selfId = info.info.x11.window;
+    const Window selfId = static_cast<Window>(self);
     Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
     unsigned int n = 0;
     bool found = false;

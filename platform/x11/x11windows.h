@@ -3,9 +3,6 @@
 #pragma once
 #include <cstdint>
 
-struct SDL_Window;
-union SDL_Event;
-
 // On a short connection of its own: whether xid names a window, and the default root window.
 bool X11windowExists(uint64_t xid);
 uint64_t X11rootWindow();
@@ -13,16 +10,17 @@ uint64_t X11rootWindow();
 // After SDL_Init: replaces SDL's fatal X error handler by one that records errors and goes on, so a
 // window that another program destroys does not end the process.
 void X11installErrorHandler();
-// The foreign window xid (wrapped in window) reports size changes, exposures and its destruction.
-void X11watchForeign(SDL_Window* window, uint64_t xid);
-// A window-system event (SDL_SYSWMEVENT) saying that xid was destroyed.
-bool X11isDestroyed(const SDL_Event& event, uint64_t xid);
+// The foreign window xid reports size changes, exposures and its destruction on `display` (an Xlib
+// Display*); false when there is no display.
+bool X11watchForeign(void* display, uint64_t xid);
+// An X event (an XEvent, may be null) saying that xid was destroyed.
+bool X11isDestroyed(const void* event, uint64_t xid);
 // An X error named xid (a drawing into a window that is gone).
 bool X11sawErrorOn(uint64_t xid);
 // An error that arrived on another connection (the presentation's), recorded the same way.
 void X11noteError(uint64_t resource);
-// File descriptor of SDL's X connection, -1 when unknown.
-int X11connectionFd(SDL_Window* window);
+// File descriptor of an Xlib connection (may be null: -1).
+int X11connectionFd(void* display);
 
 // A top-level window with this title and the program's class, other than `self`: raised and focused.
-bool X11raiseOther(const char* title, const char* className, SDL_Window* self);
+bool X11raiseOther(const char* title, const char* className, uint64_t self);

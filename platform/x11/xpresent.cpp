@@ -3,8 +3,6 @@
 // collected before that memory is written again.
 #include "platform/x11/xpresent.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -35,14 +33,14 @@ struct Segment {
 
 enum class Form { none, direct, image };
 
-struct XPState {
+struct PresentState {
     xcb_connection_t* c = nullptr;
     xcb_window_t window = 0;
     xcb_gcontext_t gc = 0;
     int32_t width = 0, height = 0;        // the window's real size
     std::vector<Segment*> segments;       // surfaces' memory, also while closed
     Segment* imageSeg = nullptr;          // the window image (scaled forms), width x height, rows top-down
-    PDstate shown;
+    BLTshown shown;
     std::vector<Rect> rects;
     Form form = Form::none;
     const SurfaceBits* back = nullptr;        // the last surface put straight, and where it lay
@@ -62,8 +60,8 @@ struct XPState {
     int32_t verifyA = 0, verifyB = 0, verifyLw = 0, verifyLh = 0;
     uint32_t compared = 0, differed = 0;
 };
-XPState& xp() {
-    static XPState* s = new XPState;
+PresentState& xp() {
+    static PresentState* s = new PresentState;
     return *s;
 }
 
@@ -85,7 +83,7 @@ void returnSocket(void*) {}   // nothing is ever held back: the queue is written
 // must have a reply, for XCB to follow the sequence numbers; that reply is dropped) and, with `sync`,
 // with another one after them, whose reply says the server has done them all.
 void sendQueued(bool sync) {
-    XPState& x = xp();
+    PresentState& x = xp();
     if (x.outCount == 0 && !sync) return;
     uint64_t last = 0;
     if (!xcb_take_socket(x.c, returnSocket, nullptr, 0, &last)) {
@@ -114,7 +112,7 @@ void sendQueued(bool sync) {
 }
 
 void queue(const void* request, size_t bytes) {
-    XPState& x = xp();
+    PresentState& x = xp();
     const uint8_t* p = static_cast<const uint8_t*>(request);
     x.out.insert(x.out.end(), p, p + bytes);
     x.sent = true;
@@ -124,7 +122,7 @@ void queue(const void* request, size_t bytes) {
 
 // Asks the server to answer once it has done everything sent so far; the answer is collected later.
 void requestSync() {
-    XPState& x = xp();
+    PresentState& x = xp();
     if (!x.sent) return;
     sendQueued(true);
     x.sent = false;
@@ -132,7 +130,7 @@ void requestSync() {
 
 // Waits for that answer: after it the server reads none of our shared memory any more.
 void waitSync() {
-    XPState& x = xp();
+    PresentState& x = xp();
     requestSync();
     if (!x.syncPending) return;
     // Almost always the answer came long ago: one read fetches it, with no wait.
@@ -176,7 +174,7 @@ void freeSegment(Segment* s) {
 
 // Maps the segment into the server on first use.
 bool attach(Segment* s) {
-    XPState& x = xp();
+    PresentState& x = xp();
     if (s->attached) return true;
     if (s->tried) return false;
     s->tried = true;
@@ -195,7 +193,7 @@ Segment* segmentOf(const void* pixels) {
 
 void putShared(Segment* s, int32_t totalWidth, int32_t totalHeight, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx,
                int32_t dy) {
-    XPState& x = xp();
+    PresentState& x = xp();
     xcb_shm_put_image_request_t r{};
     r.major_opcode = x.shmOpcode;
     r.minor_opcode = XCB_SHM_PUT_IMAGE;
@@ -218,12 +216,12 @@ void putShared(Segment* s, int32_t totalWidth, int32_t totalHeight, int32_t sx, 
 
 // The window image in the window's size, made on first need; its memory starts black.
 bool imageTarget(BLTtarget* t, int32_t logicalWidth, int32_t logicalHeight) {
-    XPState& x = xp();
+    PresentState& x = xp();
     if (x.width <= 0 || x.height <= 0) return false;
     if (!x.imageSeg) {
         x.imageSeg = newSegment(static_cast<size_t>(x.width) * 4 * static_cast<size_t>(x.height));
         if (!x.imageSeg) return false;
-        PDforget(&x.shown);
+        BLTforgetShown(&x.shown);
     }
     if (!attach(x.imageSeg)) return false;
     *t = BLTtarget{x.imageSeg->addr, x.width * 4, x.width, x.height, logicalWidth > 0 ? logicalWidth : x.width,
@@ -257,8 +255,8 @@ Segment* directSegment(const SurfaceBits* back) {
 
 // Switching between putting straight and putting the image: whatever the image shows is stale.
 void enterForm(Form f) {
-    XPState& x = xp();
-    if (x.form != f) PDforget(&x.shown);
+    PresentState& x = xp();
+    if (x.form != f) BLTforgetShown(&x.shown);
     x.form = f;
 }
 
@@ -279,7 +277,7 @@ void fill(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 
 // The whole window again: black around the last straight-put surface and the surface itself, or the image.
 void repaintAll() {
-    XPState& x = xp();
+    PresentState& x = xp();
     x.repaint = false;
     if (x.form == Form::image && x.imageSeg && x.imageSeg->attached) {
         putImageRect(Rect{0, 0, x.width, x.height});
@@ -301,7 +299,7 @@ void repaintAll() {
 }
 
 void measure() {
-    XPState& x = xp();
+    PresentState& x = xp();
     int32_t w = 0, h = 0;
     if (xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(x.c, xcb_get_geometry(x.c, x.window), nullptr)) {
         w = g->width, h = g->height;
@@ -315,11 +313,11 @@ void measure() {
         freeSegment(x.imageSeg);
         x.imageSeg = nullptr;
     }
-    PDforget(&x.shown);
+    BLTforgetShown(&x.shown);
 }
 
 void noteWhole(int kind, int32_t a, int32_t b, int32_t lw, int32_t lh) {
-    XPState& x = xp();
+    PresentState& x = xp();
     if (!x.verify) return;
     x.verifyDue = true;
     x.verifyKind = kind, x.verifyA = a, x.verifyB = b, x.verifyLw = lw, x.verifyLh = lh;
@@ -327,7 +325,7 @@ void noteWhole(int kind, int32_t a, int32_t b, int32_t lw, int32_t lh) {
 
 // After a sync: the window's pixels against the plain rendering of the current back buffer.
 void verifyScreen() {
-    XPState& x = xp();
+    PresentState& x = xp();
     x.verifyDue = false;
     if (!x.back || x.width <= 0 || x.height <= 0) return;
     std::vector<uint32_t> expect(static_cast<size_t>(x.width) * static_cast<size_t>(x.height), 0);
@@ -388,19 +386,17 @@ bool usableServer(const xcb_setup_t* setup) {
 }
 }  // namespace
 
-bool XPopen(SDL_Window* window) {
-    XPState& x = xp();
-    XPclose();
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-    x.c = xcb_connect(DisplayString(info.info.x11.display), nullptr);
+bool X11presentOpen(void* display, uint64_t window) {
+    PresentState& x = xp();
+    X11presentClose();
+    if (!display) return false;
+    x.c = xcb_connect(DisplayString(static_cast<Display*>(display)), nullptr);
     if (xcb_connection_has_error(x.c)) {
         xcb_disconnect(x.c);
         x.c = nullptr;
         return false;
     }
-    x.window = static_cast<xcb_window_t>(info.info.x11.window);
+    x.window = static_cast<xcb_window_t>(window);
     const xcb_query_extension_reply_t* shm = xcb_get_extension_data(x.c, &xcb_shm_id);
     bool usable = shm && shm->present && usableServer(xcb_get_setup(x.c));
     if (usable) x.shmOpcode = shm->major_opcode;
@@ -421,7 +417,7 @@ bool XPopen(SDL_Window* window) {
     }
     drainErrors();
     if (!usable) {
-        XPclose();
+        X11presentClose();
         return false;
     }
     measure();
@@ -430,8 +426,8 @@ bool XPopen(SDL_Window* window) {
     return true;
 }
 
-void XPclose() {
-    XPState& x = xp();
+void X11presentClose() {
+    PresentState& x = xp();
     if (!x.c) return;
     for (Segment* s : x.segments) detach(s);
     if (x.imageSeg) freeSegment(x.imageSeg);
@@ -449,7 +445,7 @@ void XPclose() {
     x.outCount = 0;
 }
 
-void* XPallocPixels(const SurfaceBits& s, size_t bytes, int32_t minWidth, int32_t minHeight) {
+void* X11presentAllocPixels(const SurfaceBits& s, size_t bytes, int32_t minWidth, int32_t minHeight) {
     if (!xp().c || s.depth != 32 || s.width < minWidth || s.height < minHeight || bytes == 0) return nullptr;
     Segment* seg = newSegment(bytes);
     if (!seg) return nullptr;
@@ -457,8 +453,8 @@ void* XPallocPixels(const SurfaceBits& s, size_t bytes, int32_t minWidth, int32_
     return seg->addr;
 }
 
-bool XPfreePixels(void* pixels) {
-    XPState& x = xp();
+bool X11presentFreePixels(void* pixels) {
+    PresentState& x = xp();
     auto it = std::find_if(x.segments.begin(), x.segments.end(), [&](Segment* s) { return s->addr == pixels; });
     if (it == x.segments.end()) return false;
     if (x.c) waitSync();
@@ -468,25 +464,25 @@ bool XPfreePixels(void* pixels) {
     return true;
 }
 
-void XPsizeChanged() {
+void X11presentSizeChanged() {
     if (!xp().c) return;
     measure();
     xp().repaint = true;
 }
 
-void XPexposed() { xp().repaint = true; }
+void X11presentExposed() { xp().repaint = true; }
 
-void XPforgetBack() {
+void X11presentForgetBack() {
     xp().back = nullptr;
     xp().verifyDue = false;
 }
 
-void XPbeforeWrite() {
+void X11presentBeforeWrite() {
     if (xp().c) waitSync();
 }
 
-int XPcopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy, int32_t logicalWidth, int32_t logicalHeight) {
-    XPState& x = xp();
+int X11presentCopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy, int32_t logicalWidth, int32_t logicalHeight) {
+    PresentState& x = xp();
     if (!x.c || !back) return 0;
     if (x.syncPending) waitSync();   // a presentation outside ticks: the image may still be read
     const int32_t lw = logicalWidth > 0 ? logicalWidth : x.width, lh = logicalHeight > 0 ? logicalHeight : x.height;
@@ -508,14 +504,14 @@ int XPcopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy, int32_t logi
     enterForm(Form::image);
     x.back = back;
     x.rects.clear();
-    PDcopy(&x.shown, t, back, r, wx, wy, &x.rects, byChange(back));
+    BLTcopyByChange(&x.shown, t, back, r, wx, wy, &x.rects, byChange(back));
     for (const Rect& w : x.rects) putImageRect(w);
     if (whole) noteWhole(1, wx - r.x, wy - r.y, lw, lh);
     return 1;
 }
 
-int XPstretch(const SurfaceBits* back, int32_t width, int32_t height, int32_t logicalWidth, int32_t logicalHeight) {
-    XPState& x = xp();
+int X11presentStretch(const SurfaceBits* back, int32_t width, int32_t height, int32_t logicalWidth, int32_t logicalHeight) {
+    PresentState& x = xp();
     if (!x.c || !back) return 0;
     if (x.syncPending) waitSync();
     BLTtarget t;
@@ -523,14 +519,14 @@ int XPstretch(const SurfaceBits* back, int32_t width, int32_t height, int32_t lo
     enterForm(Form::image);
     x.back = back;
     x.rects.clear();
-    PDstretch(&x.shown, t, back, width, height, &x.rects, byChange(back));
+    BLTstretchByChange(&x.shown, t, back, width, height, &x.rects, byChange(back));
     for (const Rect& w : x.rects) putImageRect(w);
     noteWhole(2, width, height, t.logicalWidth, t.logicalHeight);
     return 1;
 }
 
-void XPflush(bool wait) {
-    XPState& x = xp();
+void X11presentFlush(bool wait) {
+    PresentState& x = xp();
     if (!x.c) return;
     if (x.repaint) repaintAll();
     if (x.verifyDue || wait) {
@@ -541,9 +537,9 @@ void XPflush(bool wait) {
     requestSync();
 }
 
-void XPsetVerify(bool on) { xp().verify = on; }
+void X11presentSetVerify(bool on) { xp().verify = on; }
 
-void XPverifyCounts(uint32_t* compared, uint32_t* differed) {
+void X11presentVerifyCounts(uint32_t* compared, uint32_t* differed) {
     *compared = xp().compared;
     *differed = xp().differed;
 }

@@ -7,37 +7,36 @@
 #include <cstdint>
 #include "platform/surfacebits.h"
 
-struct SDL_Window;
-
 // Every call below with SDLvideoLock held.
 
-// Opens the presentation for the window; false when it cannot be drawn this way (not X11, another
+// Opens the presentation for the window on the server of `display` (an Xlib Display*, may be null);
+// false when it cannot be drawn this way (not X11, another
 // visual than 24-bit true colour, no shared memory): the caller then presents through SDL.
-bool XPopen(SDL_Window* window);
-void XPclose();
+bool X11presentOpen(void* display, uint64_t window);
+void X11presentClose();
 
 // Pixel memory for a surface: shared memory while the presentation is open and the surface is one
 // the window may show 1:1 (32 bits, at least minWidth x minHeight); nullptr otherwise. Zeroed.
-void* XPallocPixels(const SurfaceBits& s, size_t bytes, int32_t minWidth, int32_t minHeight);
-// Frees memory XPallocPixels gave (also after XPclose); false for memory that is not its own.
-bool XPfreePixels(void* pixels);
+void* X11presentAllocPixels(const SurfaceBits& s, size_t bytes, int32_t minWidth, int32_t minHeight);
+// Frees memory X11presentAllocPixels gave (also after X11presentClose); false for memory that is not its own.
+bool X11presentFreePixels(void* pixels);
 
 // The window's size changed (or may have): measured again, the window image follows, all repainted.
-void XPsizeChanged();
+void X11presentSizeChanged();
 // The window lost its contents: everything is put again at the next flush.
-void XPexposed();
+void X11presentExposed();
 // The display was released: the back buffer seen last is not to be read any more.
-void XPforgetBack();
+void X11presentForgetBack();
 
 // BLTcopy and BLTstretch onto the window, the logical size as given. Return 0 when nothing could be drawn.
-int XPcopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy, int32_t logicalWidth, int32_t logicalHeight);
-int XPstretch(const SurfaceBits* back, int32_t width, int32_t height, int32_t logicalWidth, int32_t logicalHeight);
+int X11presentCopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy, int32_t logicalWidth, int32_t logicalHeight);
+int X11presentStretch(const SurfaceBits* back, int32_t width, int32_t height, int32_t logicalWidth, int32_t logicalHeight);
 // End of a presentation: a pending repaint, then a sync: asked for, or also waited for with `wait`.
-void XPflush(bool wait);
+void X11presentFlush(bool wait);
 // Before the back buffer or the window image is written again: waits for the last sync's answer.
-void XPbeforeWrite();
+void X11presentBeforeWrite();
 
 // Tests: reads the window back after a flush and compares it with the plain rendering of the last
 // whole-buffer presentation. Counts frames compared and frames that differed.
-void XPsetVerify(bool on);
-void XPverifyCounts(uint32_t* compared, uint32_t* differed);
+void X11presentSetVerify(bool on);
+void X11presentVerifyCounts(uint32_t* compared, uint32_t* differed);

@@ -10,6 +10,7 @@
 #include "engine/graphics/surface.h"
 #include "engine/script/thread.h"
 #include "platform/headless/headless.h"
+#include "tests/support/pixels.h"
 
 inline void releaseAllSurfaces() {
     for (int32_t i = 0; i < WGL_SURFACES; ++i) WGLreleaseSurface(i);
@@ -19,28 +20,18 @@ inline void releaseAllSurfaces() {
 inline uint32_t& pixelAt(int32_t surf, int32_t x, int32_t y) {
     Surface* s = WGLsurface(surf);
     WGLsurfaceChanged(s);
-    return reinterpret_cast<uint32_t*>(s->row0 + static_cast<intptr_t>(y) * s->stride)[x];
+    return TESTpixelRef(s, x, y);
 }
 
-inline uint32_t pixelValue(int32_t surf, int32_t x, int32_t y) {
-    const Surface* s = WGLsurface(surf);
-    return reinterpret_cast<const uint32_t*>(s->row0 + static_cast<intptr_t>(y) * s->stride)[x];
-}
+inline uint32_t pixelValue(int32_t surf, int32_t x, int32_t y) { return TESTpixel(WGLsurface(surf), x, y); }
 
 // Surface contents, top row first.
-inline std::vector<uint32_t> pixelsOf(int32_t surf) {
-    const Surface* s = WGLsurface(surf);
-    std::vector<uint32_t> out;
-    for (int32_t y = 0; y < s->height; ++y)
-        for (int32_t x = 0; x < s->width; ++x) out.push_back(pixelValue(surf, x, y));
-    return out;
-}
+inline std::vector<uint32_t> pixelsOf(int32_t surf) { return TESTpixels(WGLsurface(surf)); }
 
 inline void setPixels(int32_t surf, const std::vector<uint32_t>& px) {
-    const Surface* s = WGLsurface(surf);
-    size_t i = 0;
-    for (int32_t y = 0; y < s->height; ++y)
-        for (int32_t x = 0; x < s->width; ++x) pixelAt(surf, x, y) = px[i++];
+    Surface* s = WGLsurface(surf);
+    WGLsurfaceChanged(s);
+    TESTsetPixels(s, px);
 }
 
 // Every pixel distinct from every other surface's (surface number in the top byte).

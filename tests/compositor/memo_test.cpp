@@ -58,10 +58,8 @@ TEST_F(Memo, MovedSpriteRecomposesOnlyTheTilesItCoversAndCovered) {
     sprite.m[MEM_x] += 1;   // tile columns 2 to 7, rows 2 to 5
     Surface* back = WGLsurface(SURF_BACK);
     // Written behind the compositor's back, so only a recomposition of their tiles can undo them.
-    uint32_t* row = reinterpret_cast<uint32_t*>(back->row0 + 10 * intptr_t(back->stride));
-    row[600] = 0xDEADBEEF;   // tile (15, 0)
-    row = reinterpret_cast<uint32_t*>(back->row0 + 100 * intptr_t(back->stride));
-    row[81] = 0xDEADBEEF;    // tile (2, 2)
+    TESTsetPixel(back, 600, 10, 0xDEADBEEF);   // tile (15, 0)
+    TESTsetPixel(back, 81, 100, 0xDEADBEEF);   // tile (2, 2)
     compose();
     EXPECT_EQ(WGLcomposeMemoStats.partial, 1u);
     EXPECT_EQ(pixelValue(SURF_BACK, 600, 10), 0xDEADBEEFu);

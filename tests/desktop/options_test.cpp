@@ -6,7 +6,6 @@
 
 #include "platform/shell/closerules.h"
 #include "programs/linux/desktopoptions.h"
-#include "host/lifecycle.h"
 
 namespace {
 bool parse(std::vector<std::string> words, DesktopOptions* o, std::string* error = nullptr) {
@@ -103,13 +102,13 @@ TEST(CloseRules, SaverClosesOnInputPreviewNever) {
     EXPECT_TRUE(CLOSEjudge(&saver, SHELL_MSG_ACTIVATEAPP, 0, 0, 0));
     EXPECT_FALSE(CLOSEjudge(&saver, SHELL_MSG_ACTIVATEAPP, 1, 0, 0));
     EXPECT_FALSE(CLOSEjudge(&saver, SHELL_MSG_MOUSEWHEEL, 0, 0, 0));
-    EXPECT_FALSE(CLOSEjudge(&saver, HOST_MSG_MOUSEMOVE, 0, 103, 100));   // 3 pixels
-    EXPECT_FALSE(CLOSEjudge(&saver, HOST_MSG_MOUSEMOVE, 0, 102, 98));    // 2 + 2
-    EXPECT_TRUE(CLOSEjudge(&saver, HOST_MSG_MOUSEMOVE, 0, 103, 102));    // 3 + 2
+    EXPECT_FALSE(CLOSEjudge(&saver, SHELL_MSG_MOUSEMOVE, 0, 103, 100));   // 3 pixels
+    EXPECT_FALSE(CLOSEjudge(&saver, SHELL_MSG_MOUSEMOVE, 0, 102, 98));    // 2 + 2
+    EXPECT_TRUE(CLOSEjudge(&saver, SHELL_MSG_MOUSEMOVE, 0, 103, 102));    // 3 + 2
     EXPECT_EQ(saver.refX, 103);   // the reference moves to where the close was asked
     EXPECT_EQ(saver.refY, 102);
     CloseRules preview{false, 0, 0};
-    for (uint32_t m : {SHELL_MSG_KEYDOWN, SHELL_MSG_LBUTTONDOWN, SHELL_MSG_ACTIVATEAPP, HOST_MSG_MOUSEMOVE})
+    for (uint32_t m : {SHELL_MSG_KEYDOWN, SHELL_MSG_LBUTTONDOWN, SHELL_MSG_ACTIVATEAPP, SHELL_MSG_MOUSEMOVE})
         EXPECT_FALSE(CLOSEjudge(&preview, m, 0, 500, 500));
     EXPECT_EQ(CLOSEpackPoint(5, -2), static_cast<intptr_t>(0xFFFE0005u));
 }

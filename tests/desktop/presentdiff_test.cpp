@@ -85,18 +85,18 @@ const Geometry geometries[] = {
 
 // One presentation the way the engine makes them: the whole buffer, or runs of tiles, or (from
 // transitions) any rectangle; stretches always take the whole buffer.
-void present(PDstate& st, const Geometry& g, Back& back, Image& image, Image& ref, std::vector<Rect>& rects, std::mt19937& rng) {
+void present(BLTshown& st, const Geometry& g, Back& back, Image& image, Image& ref, std::vector<Rect>& rects, std::mt19937& rng) {
     rects.clear();
     const bool byChange = rng() % 4 != 0;   // now and then whole, as for a small window
     if (g.stretch) {
-        PDstretch(&st, image.t, &back.s, g.a, g.b, &rects, byChange);
+        BLTstretchByChange(&st, image.t, &back.s, g.a, g.b, &rects, byChange);
         BLTstretchReference(ref.t, &back.s, g.a, g.b);
         return;
     }
     Rect r{0, 0, 640, 480};
     if (rng() % 3 == 0) r = Rect{40 * static_cast<int32_t>(rng() % 16), 40 * static_cast<int32_t>(rng() % 12), 40 * (1 + static_cast<int32_t>(rng() % 8)), 40};
     else if (rng() % 3 == 0) r = Rect{static_cast<int32_t>(rng() % 700) - 30, static_cast<int32_t>(rng() % 500) - 10, 1 + static_cast<int32_t>(rng() % 300), 1 + static_cast<int32_t>(rng() % 200)};
-    PDcopy(&st, image.t, &back.s, r, g.a + r.x, g.b + r.y, &rects, byChange);
+    BLTcopyByChange(&st, image.t, &back.s, r, g.a + r.x, g.b + r.y, &rects, byChange);
     BLTcopyReference(ref.t, &back.s, r, g.a + r.x, g.b + r.y);
 }
 }  // namespace
@@ -106,7 +106,7 @@ TEST(PresentDiff, MatchesThePlainRenderingFrameAfterFrame) {
         std::mt19937 rng(static_cast<uint32_t>(g.w * 31 + g.lw + g.a));
         Back back(640, 480, 11);
         Image image(g.w, g.h, g.lw, g.lh), ref(g.w, g.h, g.lw, g.lh), screen(g.w, g.h, g.lw, g.lh);
-        PDstate st;
+        BLTshown st;
         std::vector<Rect> rects;
         for (int frame = 0; frame < 30; ++frame) {
             change(back, rng);
@@ -121,59 +121,59 @@ TEST(PresentDiff, MatchesThePlainRenderingFrameAfterFrame) {
 TEST(PresentDiff, PutsOnlyWhatChanged) {
     Back back(640, 480, 12);
     Image image(1366, 768, 1366, 768);
-    PDstate st;
+    BLTshown st;
     std::vector<Rect> rects;
-    PDstretch(&st, image.t, &back.s, 1366, 768, &rects);
+    BLTstretchByChange(&st, image.t, &back.s, 1366, 768, &rects);
     ASSERT_FALSE(rects.empty());   // the first time everything
     rects.clear();
-    PDstretch(&st, image.t, &back.s, 1366, 768, &rects);
+    BLTstretchByChange(&st, image.t, &back.s, 1366, 768, &rects);
     EXPECT_TRUE(rects.empty());
     back.at(100, 200) ^= 1;
-    PDstretch(&st, image.t, &back.s, 1366, 768, &rects);
+    BLTstretchByChange(&st, image.t, &back.s, 1366, 768, &rects);
     ASSERT_EQ(rects.size(), 1u);
     // One chunk of one source row: at most 2 real rows (768 / 480 rounded up), and the chunk's columns.
-    EXPECT_LE(rects[0].w, PD_CHUNK * 1366 / 640 + 2);
+    EXPECT_LE(rects[0].w, BLT_CHUNK * 1366 / 640 + 2);
     EXPECT_LE(rects[0].h, 2);
     rects.clear();
     // Two changes apart in one row are two rectangles, not the row between them.
     back.at(10, 300) ^= 1;
     back.at(600, 300) ^= 1;
-    PDstretch(&st, image.t, &back.s, 1366, 768, &rects);
+    BLTstretchByChange(&st, image.t, &back.s, 1366, 768, &rects);
     ASSERT_EQ(rects.size(), 2u);
-    EXPECT_LE(rects[0].w + rects[1].w, 2 * (PD_CHUNK * 1366 / 640 + 2));
+    EXPECT_LE(rects[0].w + rects[1].w, 2 * (BLT_CHUNK * 1366 / 640 + 2));
     // The stamp stands for the pixels: a source in the state it was last seen in is not compared
     // again, until the state is forgotten (the image was rebuilt or drawn by other means).
     rects.clear();
     back.pixels[1000] ^= 1;   // behind the stamp's back
-    PDstretch(&st, image.t, &back.s, 1366, 768, &rects);
+    BLTstretchByChange(&st, image.t, &back.s, 1366, 768, &rects);
     EXPECT_TRUE(rects.empty());
-    PDforget(&st);
-    PDstretch(&st, image.t, &back.s, 1366, 768, &rects);
+    BLTforgetShown(&st);
+    BLTstretchByChange(&st, image.t, &back.s, 1366, 768, &rects);
     EXPECT_FALSE(rects.empty());
 }
 
 TEST(PresentDiff, AnotherMappingOrAForgottenImageRendersEverythingAgain) {
     Back back(640, 480, 13);
     Image image(1366, 768, 1366, 768), ref(1366, 768, 1366, 768);
-    PDstate st;
+    BLTshown st;
     std::vector<Rect> rects;
-    PDcopy(&st, image.t, &back.s, Rect{0, 0, 640, 480}, 363, 144, &rects);
+    BLTcopyByChange(&st, image.t, &back.s, Rect{0, 0, 640, 480}, 363, 144, &rects);
     // The image was cleared behind the state's back, then told.
     std::fill(image.pixels.begin(), image.pixels.end(), 0);
-    PDforget(&st);
+    BLTforgetShown(&st);
     rects.clear();
-    PDcopy(&st, image.t, &back.s, Rect{0, 0, 640, 480}, 363, 144, &rects);
+    BLTcopyByChange(&st, image.t, &back.s, Rect{0, 0, 640, 480}, 363, 144, &rects);
     BLTcopyReference(ref.t, &back.s, Rect{0, 0, 640, 480}, 363, 144);
     EXPECT_EQ(image.pixels, ref.pixels);
     // After forgetting, a rectangle that ends inside a chunk leaves the rest of the chunk unknown.
     std::fill(image.pixels.begin(), image.pixels.end(), 0);
-    PDforget(&st);
-    PDcopy(&st, image.t, &back.s, Rect{0, 0, 50, 40}, 363, 144, &rects);
-    PDcopy(&st, image.t, &back.s, Rect{0, 0, 640, 480}, 363, 144, &rects);
+    BLTforgetShown(&st);
+    BLTcopyByChange(&st, image.t, &back.s, Rect{0, 0, 50, 40}, 363, 144, &rects);
+    BLTcopyByChange(&st, image.t, &back.s, Rect{0, 0, 640, 480}, 363, 144, &rects);
     EXPECT_EQ(image.pixels, ref.pixels);
     // Unchanged pixels in another place are pixels the window never showed there.
     rects.clear();
-    PDcopy(&st, image.t, &back.s, Rect{0, 0, 640, 480}, 0, 0, &rects);
+    BLTcopyByChange(&st, image.t, &back.s, Rect{0, 0, 640, 480}, 0, 0, &rects);
     BLTcopyReference(ref.t, &back.s, Rect{0, 0, 640, 480}, 0, 0);
     EXPECT_EQ(image.pixels, ref.pixels);
     ASSERT_FALSE(rects.empty());
@@ -182,12 +182,12 @@ TEST(PresentDiff, AnotherMappingOrAForgottenImageRendersEverythingAgain) {
 TEST(PresentDiff, NothingWithoutAUsableBuffer) {
     Back back(640, 480, 14);
     Image image(100, 100, 100, 100);
-    PDstate st;
+    BLTshown st;
     std::vector<Rect> rects;
     back.s.depth = 24;
-    EXPECT_EQ(PDstretch(&st, image.t, &back.s, 100, 100, &rects), 0);
+    EXPECT_EQ(BLTstretchByChange(&st, image.t, &back.s, 100, 100, &rects), 0);
     back.s.depth = 32;
-    EXPECT_EQ(PDstretch(&st, image.t, &back.s, 0, 100, &rects), 0);
-    EXPECT_EQ(PDcopy(&st, image.t, &back.s, Rect{0, 0, 40, 40}, 100, 0, &rects), 0);   // lands outside
+    EXPECT_EQ(BLTstretchByChange(&st, image.t, &back.s, 0, 100, &rects), 0);
+    EXPECT_EQ(BLTcopyByChange(&st, image.t, &back.s, Rect{0, 0, 40, 40}, 100, 0, &rects), 0);   // lands outside
     EXPECT_TRUE(rects.empty());
 }

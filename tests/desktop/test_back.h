@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/graphics/surface.h"
+#include "tests/support/pixels.h"
 
 struct Back {
     std::vector<uint32_t> pixels;
@@ -20,10 +21,10 @@ struct Back {
         s.row0 = s.pixels + static_cast<size_t>(h - 1) * static_cast<size_t>(w) * 4;
         WGLsurfaceChanged(&s);
     }
-    uint32_t at(int32_t x, int32_t y) const { return reinterpret_cast<const uint32_t*>(s.row0 + y * s.stride)[x]; }
+    uint32_t at(int32_t x, int32_t y) const { return TESTpixel(&s, x, y); }
     // For writing: counts as a change of the surface.
     uint32_t& at(int32_t x, int32_t y) {
         WGLsurfaceChanged(&s);
-        return reinterpret_cast<uint32_t*>(s.row0 + y * s.stride)[x];
+        return TESTpixelRef(&s, x, y);
     }
 };

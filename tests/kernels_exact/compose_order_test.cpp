@@ -11,29 +11,18 @@
 #include "engine/graphics/compositor.h"
 #include "engine/graphics/surface.h"
 #include "platform/headless/headless.h"
+#include "tests/support/pixels.h"
 
 namespace {
-std::vector<uint32_t> backPixels() {
-    const Surface* s = WGLsurface(SURF_BACK);
-    std::vector<uint32_t> out;
-    for (int32_t y = 0; y < s->height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(s->row0 + intptr_t(y) * s->stride);
-        out.insert(out.end(), row, row + s->width);
-    }
-    return out;
-}
-void setBack(const std::vector<uint32_t>& px) {
-    const Surface* s = WGLsurface(SURF_BACK);
-    for (int32_t y = 0; y < s->height; ++y)
-        std::copy_n(px.begin() + ptrdiff_t(y) * s->width, s->width, reinterpret_cast<uint32_t*>(s->row0 + intptr_t(y) * s->stride));
-}
+std::vector<uint32_t> backPixels() { return TESTpixels(WGLsurface(SURF_BACK)); }
+void setBack(const std::vector<uint32_t>& px) { TESTsetPixels(WGLsurface(SURF_BACK), px); }
 void paint(int32_t surf, std::mt19937& rng, bool soft) {
     const Surface* s = WGLsurface(surf);
     for (int32_t y = 0; y < s->height; ++y)
         for (int32_t x = 0; x < s->width; ++x) {
             uint32_t v = uint32_t(rng());
             if (soft) v = (v & 0xFFFFFF) | (x % 50 < 20 ? 0u : x % 50 < 40 ? 0xFF000000u : v & 0xFF000000u);
-            std::memcpy(s->row0 + intptr_t(y) * s->stride + 4 * x, &v, 4);
+            TESTsetPixel(s, x, y, v);
         }
 }
 

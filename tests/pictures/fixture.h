@@ -10,6 +10,7 @@
 #include "platform/debug.h"
 #include "platform/headless/headless.h"
 #include "platform/resources.h"
+#include "tests/support/pixels.h"
 
 class PicturesTest : public ::testing::Test {
 protected:
@@ -34,22 +35,8 @@ protected:
         return lines;
     }
     // Pixel (x, y) of a surface, y counted from the top.
-    static uint32_t pixel(int32_t index, int32_t x, int32_t y) {
-        const Surface* s = WGLsurfaces[index];
-        uint32_t v;
-        std::memcpy(&v, s->row0 + intptr_t(y) * s->stride + 4 * x, 4);
-        return v;
-    }
-    static void setPixel(int32_t index, int32_t x, int32_t y, uint32_t v) {
-        const Surface* s = WGLsurfaces[index];
-        std::memcpy(s->row0 + intptr_t(y) * s->stride + 4 * x, &v, 4);
-    }
+    static uint32_t pixel(int32_t index, int32_t x, int32_t y) { return TESTpixel(WGLsurfaces[index], x, y); }
+    static void setPixel(int32_t index, int32_t x, int32_t y, uint32_t v) { TESTsetPixel(WGLsurfaces[index], x, y, v); }
     // Every pixel of a surface, top row first.
-    static std::vector<uint32_t> pixels(int32_t index) {
-        const Surface* s = WGLsurfaces[index];
-        std::vector<uint32_t> out;
-        for (int32_t y = 0; y < s->height; ++y)
-            for (int32_t x = 0; x < s->width; ++x) out.push_back(pixel(index, x, y));
-        return out;
-    }
+    static std::vector<uint32_t> pixels(int32_t index) { return TESTpixels(WGLsurfaces[index]); }
 };

@@ -5,20 +5,22 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "engine/graphics/compositor.h"
+#include "engine/script/thread.h"
 #include "show_catalogue.h"
 #include "show_run.h"
 #include "show_scenes.h"
 
 namespace {
-constexpr int32_t kFade = 0x20040000;        // faded toward effect2 by effect1
-constexpr int32_t kPlain = 0x20000000;       // plain copy
-constexpr int32_t kScaled = 0x20004000;      // per-pixel alpha scaled by effect1
-constexpr int32_t kAlpha = 0x20008000;       // per-pixel alpha
-constexpr uint32_t kVisible = 0x20000000;
+// The four flag words the show writes.
+constexpr int32_t kFade = int32_t(THR_VISIBLE | SPR_FADE);            // faded toward effect2 by effect1
+constexpr int32_t kPlain = int32_t(THR_VISIBLE);                      // plain copy
+constexpr int32_t kScaled = int32_t(THR_VISIBLE | SPR_ALPHA_SCALED);  // per-pixel alpha scaled by effect1
+constexpr int32_t kAlpha = int32_t(THR_VISIBLE | SPR_ALPHA);          // per-pixel alpha
 
 // Levels drawn two frames each.
 std::vector<int32_t> levels(int32_t from, int32_t step, int count) {
@@ -88,31 +90,80 @@ void checkList(int layout, const ShowLoad& first) {
     }
 }
 
-// --- the run as a whole ----------------------------------------------------------------------------
-
-// Scene order, picture lists, loads, transitions and what they reveal, the waits of the background
-// scenes, and the debugger output, for every complete scene of the run.
-void checkScenes(const ShowRun& run, const std::vector<ShowScene>& scenes) {
-    // The cycle from the entry scene: 5, 1, 6, 2, 7, 3, 8, 4, 9, 0, 5, ...
-    {
-        std::vector<int> got, want;
-        int pos = int(std::find(std::begin(showcat::kCycle), std::end(showcat::kCycle), 5) - showcat::kCycle);
-        for (const ShowScene& s : scenes) {
-            got.push_back(s.layout);
-            want.push_back(showcat::kCycle[pos++ % 10]);
-        }
-        ASSERT_EQ(got, want);
+// The first draw after seeding picks the entry scene: SCRrandom(10) = e starts the cycle at layout e.
+TEST(BuiltinShowEntry, FirstDrawPicksTheScene) {
+    for (int32_t e = 0; e < 10; ++e) {
+        const uint32_t seed = seedFor(e);
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const ShowRun r = SHOWTESTrun(seed, 3, false);
+        const auto scenes = SHOWTESTscenes(r);
+        ASSERT_EQ(scenes.size(), 1u);
+        EXPECT_EQ(scenes[0].layout, showcat::kEntryLayout[e]);
+        EXPECT_EQ(scenes[0].startTick, 2u);   // after the first picture's Wait 1
     }
+}
 
-    // Each scene's list, its loads and the pictures they put on the surfaces.
+// --- two cycles, run once for the tests below ------------------------------------------------------
+
+// Two complete cycles from scene 5 and the start of the third (a cycle is about 5050 ticks; every
+// callback draws). Every frame the compositor leaves as it was is recomposed anyway and compared.
+class BuiltinShowCycles : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        WGLcomposeMemoStats = ComposeMemoStats{};
+        WGLcomposeMemoStats.verify = 1;
+        run_ = std::make_unique<ShowRun>(SHOWTESTrun(seedFor(5), 10200));
+        memo_ = WGLcomposeMemoStats;
+        WGLcomposeMemoStats = ComposeMemoStats{};
+        scenes_ = std::make_unique<std::vector<ShowScene>>(SHOWTESTscenes(*run_));
+    }
+    static void TearDownTestSuite() {
+        run_.reset();
+        scenes_.reset();
+    }
+    void SetUp() override {
+        ASSERT_EQ(run().entryDraw, 5);
+        ASSERT_EQ(scenes().size(), 21u);
+    }
+    static const ShowRun& run() { return *run_; }
+    static const std::vector<ShowScene>& scenes() { return *scenes_; }
+    // The scenes the run holds whole (the last one is cut off by the run's end).
+    static size_t completeScenes() { return scenes_->size() - 1; }
+
+    static inline std::unique_ptr<ShowRun> run_;
+    static inline std::unique_ptr<std::vector<ShowScene>> scenes_;
+    static inline ComposeMemoStats memo_{};
+};
+
+TEST_F(BuiltinShowCycles, FramesNotRecomposedEqualTheirRecomposition) {
+    EXPECT_EQ(memo_.differed, 0u);
+    // Of the 10,200 frames some 4,500 hold still and 4,400 change only where characters are.
+    EXPECT_GT(memo_.repeats, 3000u);
+    EXPECT_GT(memo_.partial, 3000u);
+    EXPECT_GT(memo_.composed, 500u);
+}
+
+// The cycle from the entry scene: 5, 1, 6, 2, 7, 3, 8, 4, 9, 0, 5, ...
+TEST_F(BuiltinShowCycles, ScenesFollowTheCycleFromTheEntryScene) {
+    std::vector<int> got, want;
+    int pos = int(std::find(std::begin(showcat::kCycle), std::end(showcat::kCycle), 5) - showcat::kCycle);
+    for (const ShowScene& s : scenes()) {
+        got.push_back(s.layout);
+        want.push_back(showcat::kCycle[pos++ % 10]);
+    }
+    EXPECT_EQ(got, want);
+}
+
+// Each scene's list, its loads and the pictures they put on the surfaces, its transitions step by
+// step and what they reveal, its length, and the waits of the background scenes.
+TEST_F(BuiltinShowCycles, ScenesLoadTheirListsAndTransitionsRevealThem) {
+    const ShowRun& run = this->run();
+    const std::vector<ShowScene>& scenes = this->scenes();
     int32_t hidden = 0;
     std::map<int32_t, std::pair<int32_t, int>> held;   // surface -> (picture id, alpha) it shows
     std::map<int32_t, uint64_t> lastHash;              // surface -> hash after its last load or transition
     size_t nextEnd = 0;
-    std::set<int32_t> shown;
-    std::set<int> wideKinds;
-    uint32_t expectedDebugLines = 0;
-    for (size_t si = 0; si + 1 < scenes.size(); ++si) {   // the last scene is cut off by the run's end
+    for (size_t si = 0; si < completeScenes(); ++si) {
         const ShowScene& scene = scenes[si];
         const ShowLoad& first = run.loads[scene.firstLoad];
         SCOPED_TRACE("scene " + std::to_string(si) + " layout " + std::to_string(scene.layout) + " at tick " +
@@ -133,17 +184,14 @@ void checkScenes(const ShowRun& run, const std::vector<ShowScene>& scenes) {
             ASSERT_EQ(l.surface, expected[i].surface);
             ASSERT_EQ(l.id, expected[i].id);
             ASSERT_EQ(l.alpha, expected[i].alpha);
-            EXPECT_NE(l.id, 221);
             if (l.id == 0) {
                 // Layout 4's second entry: the loader reports it and leaves the surface as it was.
                 EXPECT_EQ(scene.layout, 4);
                 EXPECT_EQ(l.ok, 0);
                 EXPECT_EQ(l.debug, "WGLloadRes : Resource not found\n");
                 EXPECT_EQ(l.hash, lastHash[l.surface]);
-                ++expectedDebugLines;
             } else {
                 ASSERT_EQ(l.ok, 1);
-                shown.insert(l.id);
                 const auto place = showcat::characterPlace(l.id);
                 if (l.alpha) characters.insert(l.id);
                 const int32_t width = place.row < 0 ? 640 : place.row < 2 ? 336 : 600;
@@ -161,7 +209,6 @@ void checkScenes(const ShowRun& run, const std::vector<ShowScene>& scenes) {
             const int kind = at(run, l.tick).work4;
             if (want.kind == 4) {
                 EXPECT_TRUE(kind == 4 || kind == 5) << kind;
-                wideKinds.insert(kind);
                 rowChanges += kind == 4;
             } else {
                 EXPECT_EQ(kind, want.kind);
@@ -222,38 +269,49 @@ void checkScenes(const ShowRun& run, const std::vector<ShowScene>& scenes) {
             EXPECT_EQ(scenes[si + 1].startTick, run.ends[nextEnd - 1].tick + 2 + 100 + 24 + 11);
         }
     }
-    // No transition besides the modelled ones.
-    EXPECT_EQ(nextEnd, size_t(std::count_if(run.ends.begin(), run.ends.end(), [&](const ShowTransitionEnd& e) {
-                  return e.tick < scenes.back().startTick;
-              })));
-    EXPECT_EQ(wideKinds, (std::set<int>{4, 5}));
-    EXPECT_FALSE(shown.count(221));
-
-    // The only debugger output is the missing picture of layout 4.
-    uint32_t debugLines = 0;
-    for (uint32_t t = 1; t < scenes.back().startTick; ++t) debugLines += at(run, t).debugLines;
-    EXPECT_EQ(debugLines, expectedDebugLines);
-    EXPECT_EQ(expectedDebugLines, 2u);
 }
 
-// The first draw after seeding picks the entry scene: SCRrandom(10) = e starts the cycle at layout e.
-TEST(BuiltinShowEntry, FirstDrawPicksTheScene) {
-    for (int32_t e = 0; e < 10; ++e) {
-        const uint32_t seed = seedFor(e);
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        const ShowRun r = SHOWTESTrun(seed, 3, false);
-        const auto scenes = SHOWTESTscenes(r);
-        ASSERT_EQ(scenes.size(), 1u);
-        EXPECT_EQ(scenes[0].layout, showcat::kEntryLayout[e]);
-        EXPECT_EQ(scenes[0].startTick, 2u);   // after the first picture's Wait 1
+// Every transition before the last scene is one of the complete scenes' own, and the wide changes
+// use both of their kinds.
+TEST_F(BuiltinShowCycles, NoTransitionBesidesTheScenesOwn) {
+    size_t modelled = 0;
+    for (size_t si = 0; si < completeScenes(); ++si) {
+        size_t firstTransitionLoad = 0;
+        modelled += SHOWTESTexpectedTransitions(scenes()[si].layout, &firstTransitionLoad).size();
     }
+    const uint32_t endTick = scenes().back().startTick;
+    std::set<int> wideKinds;
+    size_t seen = 0;
+    for (const ShowTransitionEnd& e : run().ends) {
+        if (e.tick >= endTick) continue;
+        ++seen;
+        if (e.kind >= 4) wideKinds.insert(e.kind);
+    }
+    EXPECT_EQ(seen, modelled);
+    EXPECT_EQ(wideKinds, (std::set<int>{4, 5}));
 }
 
-// Fade levels: the background fades in 20 to 240 and out 240 to 20, two frames a level, with black
-// held between scenes; the characters fade in 0 to 220 and out 240 to 20, one after the other.
-void checkFades(const ShowRun& run, const std::vector<ShowScene>& scenes) {
-    const auto fadeIn = levels(20, 20, 12), fadeOut = levels(240, -20, 12);
+// The only debugger output is layout 4's missing picture, once a cycle; picture 221 is never loaded.
+TEST_F(BuiltinShowCycles, OnlyLayout4sMissingPictureIsReported) {
+    const uint32_t endTick = scenes().back().startTick;
+    uint32_t missing = 0;
+    for (const ShowLoad& l : run().loads) {
+        EXPECT_NE(l.id, 221) << "tick " << l.tick;
+        if (l.tick < endTick) missing += l.id == 0;
+    }
+    uint32_t debugLines = 0;
+    for (uint32_t t = 1; t < endTick; ++t) debugLines += at(run(), t).debugLines;
+    EXPECT_EQ(missing, 2u);
+    EXPECT_EQ(debugLines, missing);
+}
 
+// Fade levels, two frames a level: the background fades in 20 to 240 and out 240 to 20, with black
+// held between scenes; the characters fade in 0 to 220, one after the other, and out 240 to 20.
+const std::vector<int32_t> kFadeIn = levels(20, 20, 12), kFadeOut = levels(240, -20, 12);
+
+TEST_F(BuiltinShowCycles, BackgroundFadesInAndOutAroundEveryScene) {
+    const ShowRun& run = this->run();
+    const std::vector<ShowScene>& scenes = this->scenes();
     // The background sprite: faded segments between plain ones.
     std::vector<std::pair<uint32_t, std::vector<int32_t>>> segments;   // first tick, effect1 levels
     for (uint32_t t = 1; t <= run.ticks.size(); ++t) {
@@ -271,15 +329,19 @@ void checkFades(const ShowRun& run, const std::vector<ShowScene>& scenes) {
     segments.resize(scenes.size());   // a fade-out the run's end cut off
     for (size_t i = 0; i < segments.size(); ++i) {
         SCOPED_TRACE("fade " + std::to_string(i));
-        std::vector<int32_t> want = i == 0 ? std::vector<int32_t>{0} : fadeOut;
+        std::vector<int32_t> want = i == 0 ? std::vector<int32_t>{0} : kFadeOut;
         if (i > 0) want.insert(want.end(), 11, 0);   // black for 10 frames, then the next scene's Wait 1
-        want.insert(want.end(), fadeIn.begin(), fadeIn.end());
+        want.insert(want.end(), kFadeIn.begin(), kFadeIn.end());
         EXPECT_EQ(segments[i].second, want);
         // The scene's first picture arrives with the first level of its fade-in.
-        EXPECT_EQ(segments[i].first + uint32_t(want.size() - fadeIn.size()), scenes[i].startTick);
+        EXPECT_EQ(segments[i].first + uint32_t(want.size() - kFadeIn.size()), scenes[i].startTick);
         EXPECT_EQ(at(run, scenes[i].startTick).boot.cell, run.loads[scenes[i].firstLoad].surface << 16);
     }
+}
 
+TEST_F(BuiltinShowCycles, CharactersFadeInOneAfterAnotherAndOutTogether) {
+    const ShowRun& run = this->run();
+    const std::vector<ShowScene>& scenes = this->scenes();
     // Character threads: one life per record between its first and last tick in the group.
     struct Life {
         uint32_t start = 0, last = 0;
@@ -305,7 +367,7 @@ void checkFades(const ShowRun& run, const std::vector<ShowScene>& scenes) {
             EXPECT_EQ(s.cell, life.first.cell);
             EXPECT_EQ(s.x, life.first.x);
             EXPECT_EQ(s.drawPriority, life.first.drawPriority);
-            if (uint32_t(s.flags) & kVisible) {
+            if (uint32_t(s.flags) & THR_VISIBLE) {
                 EXPECT_EQ(life.hiddenAfter, 0u);
                 life.visible.push_back({s.flags, s.effect1});
             } else {
@@ -342,7 +404,7 @@ void checkFades(const ShowRun& run, const std::vector<ShowScene>& scenes) {
             ASSERT_GT(v.size(), 48u);
             for (size_t i = 0; i < 24; ++i) {
                 EXPECT_EQ(v[i], std::make_pair(kScaled, int32_t(20 * (i / 2)))) << i;
-                EXPECT_EQ(v[v.size() - 24 + i], std::make_pair(kScaled, fadeOut[i])) << i;
+                EXPECT_EQ(v[v.size() - 24 + i], std::make_pair(kScaled, kFadeOut[i])) << i;
             }
             for (size_t i = 24; i < v.size() - 24; ++i) EXPECT_EQ(v[i].first, kAlpha) << i;
             const uint32_t out = life.start + life.hiddenBefore + uint32_t(v.size()) - 24;
@@ -361,35 +423,5 @@ void checkFades(const ShowRun& run, const std::vector<ShowScene>& scenes) {
     EXPECT_EQ(nextLife, size_t(std::count_if(lives.begin(), lives.end(), [&](const Life& l) {
                   return l.start < scenes.back().startTick;
               })));
-}
-
-// Two complete cycles from scene 5 and the start of the third (a cycle is about 5050 ticks; every
-// callback draws).
-TEST(BuiltinShow, TwoCompleteCycles) {
-    // Every frame the compositor leaves as it was is recomposed anyway and compared.
-    WGLcomposeMemoStats = ComposeMemoStats{};
-    WGLcomposeMemoStats.verify = 1;
-    const ShowRun run = SHOWTESTrun(seedFor(5), 10200);
-    const ComposeMemoStats memo = WGLcomposeMemoStats;
-    WGLcomposeMemoStats = ComposeMemoStats{};
-    {
-        SCOPED_TRACE("frames not recomposed");
-        EXPECT_EQ(memo.differed, 0u);
-        // Of the 10,200 frames some 4,500 hold still and 4,400 change only where characters are.
-        EXPECT_GT(memo.repeats, 3000u);
-        EXPECT_GT(memo.partial, 3000u);
-        EXPECT_GT(memo.composed, 500u);
-    }
-    ASSERT_EQ(run.entryDraw, 5);
-    const auto scenes = SHOWTESTscenes(run);
-    ASSERT_EQ(scenes.size(), 21u);
-    {
-        SCOPED_TRACE("scenes");
-        checkScenes(run, scenes);
-    }
-    {
-        SCOPED_TRACE("fades");
-        checkFades(run, scenes);
-    }
 }
 }  // namespace

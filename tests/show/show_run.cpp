@@ -17,6 +17,7 @@
 #include "host/settings.h"
 #include "platform/debug.h"
 #include "platform/headless/headless.h"
+#include "tests/support/pixels.h"
 #include "show_catalogue.h"
 
 namespace {
@@ -33,7 +34,7 @@ bool anyAlphaByte(int32_t index) {
     const Surface* s = WGLsurface(index);
     if (!s) return false;
     for (int32_t y = 0; y < s->height; ++y) {
-        const uint8_t* row = s->row0 + static_cast<ptrdiff_t>(y) * s->stride;
+        const uint8_t* row = TESTrow(s, y);
         for (int32_t x = 0; x < s->width; ++x)
             if (row[4 * x + 3]) return true;
     }
@@ -98,8 +99,7 @@ bool backMatches(int32_t index) {
     const Surface* s = WGLsurface(index);
     if (!back || !s || s->width != back->width || s->height != back->height) return false;
     for (int32_t y = 0; y < s->height; ++y)
-        if (std::memcmp(back->row0 + static_cast<ptrdiff_t>(y) * back->stride,
-                        s->row0 + static_cast<ptrdiff_t>(y) * s->stride, size_t(s->width) * 4) != 0)
+        if (std::memcmp(TESTrow(back, y), TESTrow(s, y), size_t(s->width) * 4) != 0)
             return false;
     return true;
 }
@@ -126,7 +126,7 @@ uint64_t SHOWTESThashSurface(int32_t index) {
     if (!s) return 0;
     uint64_t h = 0xcbf29ce484222325ull;
     for (int32_t y = 0; y < s->height; ++y) {
-        const uint8_t* row = s->row0 + static_cast<ptrdiff_t>(y) * s->stride;
+        const uint8_t* row = TESTrow(s, y);
         for (int32_t i = 0; i < s->width * 4; ++i) h = (h ^ row[i]) * 0x100000001b3ull;
     }
     return h;

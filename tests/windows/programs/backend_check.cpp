@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "platform/win32/win32.h"
+#include "tests/support/pixels.h"
 
 namespace {
 int failures = 0;
@@ -46,7 +47,7 @@ struct TestSurface {
     ~TestSurface() {
         if (s.bitmap) video->bitmapDestroy(&s);
     }
-    uint32_t& at(int32_t x, int32_t y) { return reinterpret_cast<uint32_t*>(s.row0 + static_cast<intptr_t>(y) * s.stride)[x]; }
+    uint32_t& at(int32_t x, int32_t y) { return TESTpixelRef(&s, x, y); }
 };
 
 void surfaces() {
