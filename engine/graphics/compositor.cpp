@@ -7,9 +7,6 @@
 
 #include "engine/graphics/kernels.h"
 
-constinit TileMap drawTiles{};
-constinit TileMap presentTiles{};
-
 namespace {
 
 constexpr int32_t SCREEN_W = TILE_COLUMNS * TILE_SIZE;   // 640

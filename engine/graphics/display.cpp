@@ -8,8 +8,6 @@
 #include "platform/debug.h"
 #include "platform/video.h"
 
-constinit DisplayState WGLdisplay{};
-
 // Entries 0-215: the 6x6x6 cube of levels 0x00..0xFF in steps of 0x33 (red slowest, blue fastest);
 // 216-222: the half-level primaries for k = 1..7 (bit 2 red, bit 1 green, bit 0 blue);
 // 223-252: for each cube level L from 0x33 up, (L,L,80) (L,80,L) (L,80,80) (80,L,L) (80,L,80) (80,80,L);

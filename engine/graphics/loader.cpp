@@ -120,8 +120,6 @@ int WGLload(int32_t index, const char* path) {
     return 0;
 }
 
-constinit WGLloadObserverFn WGLloadObserver = nullptr;
-
 int WGLloadRes(int32_t index, int32_t id) {
     const int ok = loadResource(index, id, false);
     if (WGLloadObserver) WGLloadObserver(index, id, 0, ok);

@@ -6,9 +6,6 @@
 
 #include "platform/video.h"
 
-constinit Surface* WGLsurfaces[WGL_SURFACES] = {};
-constinit uint32_t WGLsurfaceSerial = 0;
-
 namespace {
 // Pixel memory stays below 2 GiB so that every byte offset of a surface fits a signed 32-bit value.
 constexpr int64_t SURFACE_BYTES_LIMIT = INT32_MAX;

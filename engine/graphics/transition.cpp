@@ -5,10 +5,6 @@
 #include "engine/graphics/kernels.h"
 #include "engine/graphics/surface.h"
 
-constinit GridPos dissolveOrder640[DISSOLVE640_SIZE]{};
-constinit GridPos dissolveOrder336[DISSOLVE336_SIZE]{};
-constinit GridPos dissolveOrder600[DISSOLVE600_SIZE]{};
-
 namespace {
 
 constexpr int32_t AREA_HEIGHT = 480;

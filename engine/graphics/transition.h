@@ -1,14 +1,9 @@
 // transition.h - screen transitions: blinds and dissolves, one step at a time.
 #pragma once
 #include <cstdint>
+#include "engine/graphics/state.h"
 
-struct GridPos {
-    uint16_t x, y;
-};
-inline constexpr int DISSOLVE640_SIZE = 76800, DISSOLVE336_SIZE = 40320, DISSOLVE600_SIZE = 72000;
-extern GridPos dissolveOrder640[DISSOLVE640_SIZE];
-extern GridPos dissolveOrder336[DISSOLVE336_SIZE];
-extern GridPos dissolveOrder600[DISSOLVE600_SIZE];
+// The three dissolve orders (dissolveOrder640, 336, 600) are members of the layer's record (state.h).
 
 // The dissolve orders are drawn from the caller's random source (the script engine's generator):
 // the graphics layer keeps none of its own.

@@ -89,8 +89,7 @@ void restoreTransitionOrders() {
 void startShow() {
     HLinstall(HeadlessConfig{});
     platformVideo = fuzzing::videoEndingAtPrompt(platformVideo);
-    WGLresetTilesForTest();
-    WGLdisplay = DisplayState{};
+    WGLresetState();
     settings.fullScreen = 1;
     settings.enlarged = 0;
     settings.scriptParam = 30;

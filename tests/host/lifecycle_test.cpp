@@ -77,8 +77,7 @@ protected:
     void SetUp() override {
         HostFixture::SetUp();
         SCRresetState();
-        WGLresetTilesForTest();
-        WGLdisplay = DisplayState{};
+        WGLresetState();
         SCRrandomState = 1;
         PLTresourceClearAdded();
         PLTresourceAdd("SCRIPT", 103, kHaltScript, sizeof kHaltScript);

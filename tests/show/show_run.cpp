@@ -155,8 +155,7 @@ ShowRun SHOWTESTrun(uint32_t seed, uint32_t ticks, bool references) {
     settingsSetFileOverride((dir / "none.ini").c_str());
     hostResetForTest();
     SCRresetState();
-    WGLresetTilesForTest();
-    WGLdisplay = DisplayState{};
+    WGLresetState();
     HLinstall(HeadlessConfig{});
     shellDefaultProc = noShellRules;
     PLTdebugCapture(true);
