@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "engine/files/fileio.h"
 #include "engine/graphics/display.h"
@@ -14,15 +15,9 @@
 #include "platform/timer.h"
 #include "platform/video.h"
 
-constinit HostState host{};
-constinit FrameClock frameClock{0u, 0u, 1u, 0u, 0u};
-constinit int32_t mouseRefX = 30000, mouseRefY = 30000;
-constinit ShellProc shellDefaultProc = nullptr;
-constinit void* shellInstance = nullptr;
-constinit ShellHook shellSettingsOverride = nullptr;
+constinit HostRecord hostRecord{};
 
 namespace {
-constexpr int32_t kNoReference = 30000;
 constexpr uint32_t kMouseQuietTicks = 10;   // the mouse is ignored until the tenth callback has begun
 
 intptr_t passOn(void* window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
@@ -60,7 +55,7 @@ intptr_t mouseFilter(void* window, uint32_t message, uintptr_t wparam, intptr_t 
     const uint32_t bits = static_cast<uint32_t>(lparam);
     const int32_t x = static_cast<int32_t>(bits & 0xFFFFu);
     const int32_t y = static_cast<int32_t>(static_cast<int16_t>(static_cast<uint16_t>(bits >> 16)));
-    if (mouseRefX == kNoReference || mouseRefY == kNoReference) {
+    if (mouseRefX == HOST_NO_MOUSE_REFERENCE || mouseRefY == HOST_NO_MOUSE_REFERENCE) {
         mouseRefX = x;
         mouseRefY = y;
         return 0;
@@ -133,17 +128,8 @@ void fatalExit(int32_t code) {
     std::_Exit(1);
 }
 
-void hostResetForTest() {
+void hostReset() {
+    std::destroy_at(&hostRecord.run);
+    std::construct_at(&hostRecord.run);
     hostInstallFilePolicy();
-    host.saverWindow = nullptr;
-    host.instance = nullptr;
-    host.running = 0;
-    host.active = 0;
-    host.smallWindow = 0;
-    host.windowWidth = host.windowHeight = 0;
-    frameClock.tickCount = 0;
-    frameClock.fullPresentCounter = 0;
-    frameClock.skipCount = 1;
-    frameClock.lastClockTime = 0;
-    mouseRefX = mouseRefY = kNoReference;
 }

@@ -10,11 +10,9 @@
 #include "platform/files.h"
 #include "platform/video.h"
 
-constinit Settings settings{};
-
 namespace {
-constinit char baseDir[1024] = {};
-constinit char fileOverride[1024] = {};
+constexpr auto& baseDir = hostRecord.setup.baseDir;
+constexpr auto& fileOverride = hostRecord.setup.fileOverride;
 
 void copyText(char* out, size_t capacity, const char* text) {
     std::snprintf(out, capacity, "%s", text ? text : "");

@@ -1,14 +1,9 @@
 // settings.h - the Settings record, settingsLoad and the settings file's byte image.
 #pragma once
 #include <cstdint>
+#include "host/hoststate.h"
 
-struct Settings {
-    int32_t fullScreen, extraFlag, enlarged, scriptParam;
-    int32_t desktopWidth, desktopHeight, desktopDepth;
-    char programDir[1024];
-    char settingsPath[1024];
-};
-extern Settings settings;
+// The Settings record itself is `settings`, in the host's record (hoststate.h).
 
 inline constexpr const char* SETTINGS_FILE_NAME = "Yukiwari.ini";
 

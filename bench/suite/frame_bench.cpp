@@ -126,7 +126,7 @@ void startShow() {
         return d;
     }();
     settingsSetBaseDir(dir.c_str());
-    hostResetForTest();
+    hostReset();
     SCRresetState();
     WGLresetTilesForTest();
     WGLdisplay = DisplayState{};

@@ -140,7 +140,7 @@ TEST_F(Lifecycle, SkipRule) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ms);
-        hostResetForTest();
+        hostReset();
         install(640, 480);
         HLclockSet(c.startClock);
         create();
@@ -190,13 +190,13 @@ TEST_F(Lifecycle, SmallWindowStretchesEveryDrawnFrame) {
         int32_t w, h, small;
     } sizes[] = {{640, 480, 0}, {639, 480, 1}, {640, 479, 1}, {1024, 768, 0}};
     for (const Size& s : sizes) {
-        hostResetForTest();
+        hostReset();
         install(s.w, s.h);
         create();
         EXPECT_EQ(host.smallWindow, s.small) << s.w << "x" << s.h;
         saverWindowProc(kWindow, HOST_MSG_DESTROY, 0, 0);
     }
-    hostResetForTest();
+    hostReset();
     install(152, 112);
     create();
     for (int i = 0; i < 20; ++i) fire(16);
