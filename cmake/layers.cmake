@@ -7,11 +7,17 @@
 # _PATHS the files it holds (globs relative to the source root; a file belongs to the first layer of
 # the list whose globs take it), _USES the layers it may include and link, directly or through them.
 # Every layer may include the platform's facility interfaces.
-set(YUKIWARI_LAYERS platform files gcp graphics content script host asm pack picgen)
+set(YUKIWARI_LAYERS platform present files gcp graphics content script host asm pack picgen)
 
 set(YUKIWARI_LAYER_platform_LIBRARY "")
 set(YUKIWARI_LAYER_platform_PATHS "platform/*.h")
 set(YUKIWARI_LAYER_platform_USES "")
+
+# The portable presentation pixel code (blits, scalers, presenting by change) that the platform
+# folder keeps beside the backends: it works on the platform's surface view alone.
+set(YUKIWARI_LAYER_present_LIBRARY yukiwari_present)
+set(YUKIWARI_LAYER_present_PATHS "platform/present/*")
+set(YUKIWARI_LAYER_present_USES "")
 
 # The file helpers: whole-file reads and atomic writes over the platform's files, with the failure
 # policy the host installs.
@@ -25,7 +31,7 @@ set(YUKIWARI_LAYER_gcp_USES "")
 
 set(YUKIWARI_LAYER_graphics_LIBRARY yukiwari_graphics)
 set(YUKIWARI_LAYER_graphics_PATHS "engine/graphics/*")
-set(YUKIWARI_LAYER_graphics_USES gcp files)
+set(YUKIWARI_LAYER_graphics_USES gcp files present)
 
 # The show's layout tables and its picture-list fill, which works on the variables the opcode hands in.
 set(YUKIWARI_LAYER_content_LIBRARY yukiwari_content)

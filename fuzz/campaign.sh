@@ -17,6 +17,8 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(asm script settings loaders gcp bmp)
 build=$root/build-fuzz
 work=$build/campaign
+# shellcheck source=fuzz/options.sh
+. "$root/fuzz/options.sh"
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
     -DYUKIWARI_FUZZ=ON -DYUKIWARI_TESTS=OFF -DYUKIWARI_BENCH=OFF -DYUKIWARI_SDL=OFF -DYUKIWARI_GTK=OFF >/dev/null
@@ -112,7 +114,7 @@ run_target() {
     while left=$((end - $(date +%s))); [ "$left" -gt 5 ]; do
         runs=$((runs + 1))
         (cd "$dir" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-            "$bin" -max_total_time="$left" -jobs=1 -rss_limit_mb=2048 -timeout=10 \
+            "$bin" -max_total_time="$left" -jobs=1 -rss_limit_mb=2048 -timeout=10 $(fuzz_options "$t") \
             -print_final_stats=1 -artifact_prefix="$dir/artifacts/" "$dir/corpus" >/dev/null 2>&1) || true
         mv "$dir/fuzz-0.log" "$dir/run$runs.log" 2>/dev/null || true
     done

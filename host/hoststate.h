@@ -3,6 +3,8 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <string>
+#include "host/choices.h"
 #include "platform/shell.h"
 
 struct HostState {
@@ -22,11 +24,16 @@ struct FrameClock {
     std::atomic<uint32_t> drawnFrames;   // drawn ticks since the start (render mode, tests)
 };
 
+// The file: three flag bytes, the number in decimal, a zero byte; then, optionally, the presentation
+// choices as `key=value` lines (see choices.h), which a reader of the first part never looks at.
 struct Settings {
     int32_t fullScreen, extraFlag, enlarged, scriptParam;
     int32_t desktopWidth, desktopHeight, desktopDepth;
     char programDir[1024];
     char settingsPath[1024];
+    PresentChoice present;              // the choices; a file without their lines gives the defaults
+    std::string fileTail;               // everything after the file's zero byte, as read
+    uint8_t presentInFile[CHOICE_COUNT];   // a valid line of that key was read (kept on rewrite)
 };
 
 inline constexpr int32_t HOST_NO_MOUSE_REFERENCE = 30000;

@@ -15,7 +15,9 @@
 #include "platform/timer.h"
 #include "platform/video.h"
 
-constinit HostRecord hostRecord{};
+// Not constinit: the settings keep their file's tail in a std::string, which clang cannot build at
+// compile time.
+HostRecord hostRecord{};
 
 namespace {
 constexpr uint32_t kMouseQuietTicks = 10;   // the mouse is ignored until the tenth callback has begun

@@ -15,7 +15,8 @@ struct PlatformFiles {
     int (*read)(PlatformFile f, void* buffer, size_t n);  // 1 when exactly n bytes were read
     void (*close)(PlatformFile f);
     // Writes a whole file: a temporary file beside `path`, then renamed over it, so a failed write keeps
-    // the old file. Returns 1 on success.
+    // the old file. Returns 1 on success; on POSIX a failure leaves the reason in errno, a symbolic link
+    // is written through to its target and the file keeps its permissions.
     int (*writeAtomic)(const char* path, const void* data, size_t length);
     int (*modulePath)(char* out, size_t capacity);        // full path of the program file
     int (*setCurrentDir)(const char* path);
@@ -25,9 +26,12 @@ extern const PlatformFiles* platformFiles;
 struct PlatformPaths {
     const char* name;
     // The per-user directory for settings ("$XDG_CONFIG_HOME/yukiwari", else "~/.config/yukiwari" on
-    // POSIX). Returns 0 where settings stay beside the program (Windows) or when no home directory is known.
+    // POSIX, "%APPDATA%\\yukiwari" on Windows). Returns 0 when no such directory is known.
     int (*userConfigDir)(char* out, size_t capacity);
     int (*makeDirs)(const char* path);                    // the directory and its parents; 1 when it exists
+    // Whether the settings can be written at `path`: the file exists, opens for writing, and its folder
+    // takes the temporary file of an atomic write. Nothing is changed.
+    int (*fileWritable)(const char* path);
 };
 extern const PlatformPaths* platformPaths;
 
@@ -42,3 +46,4 @@ inline int PLTmodulePath(char* out, size_t capacity) { return platformFiles->mod
 inline int PLTsetCurrentDir(const char* path) { return platformFiles->setCurrentDir(path); }
 inline int PLTuserConfigDir(char* out, size_t capacity) { return platformPaths->userConfigDir(out, capacity); }
 inline int PLTmakeDirs(const char* path) { return platformPaths->makeDirs(path); }
+inline int PLTfileWritable(const char* path) { return platformPaths->fileWritable(path); }

@@ -6,8 +6,9 @@ want=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev libpng-dev libcair
       libxcb1-dev libxcb-shm0-dev
       libgtk-3-dev fonts-ipafont-gothic)
 if [[ "${1:-build}" == test ]]; then
-  want+=(xvfb xauth xdotool x11-utils imagemagick openbox xserver-xorg-video-dummy clang libclang-rt-14-dev
-         libpixman-1-dev zlib1g-dev mingw-w64 wine wine64 locales fonts-vlgothic valgrind)
+  want+=(xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick sway grim wtype swayidle libwayland-dev openbox xserver-xorg-video-dummy clang libclang-rt-14-dev
+         libpixman-1-dev zlib1g-dev mingw-w64 wine wine64 nsis locales fonts-vlgothic valgrind
+         dpkg-dev fakeroot lintian desktop-file-utils man-db file xscreensaver)
 fi
 missing=()
 for p in "${want[@]}"; do

@@ -9,10 +9,6 @@
 #include "platform/debug.h"
 
 namespace {
-// The largest file read whole. Scripts, pictures and settings are far smaller; the bound keeps the
-// size + 1 allocation and the 32-bit size result sound.
-constexpr int64_t kMaxReadAll = int64_t(256) << 20;
-
 constinit FilePolicy policy{};
 }  // namespace
 
@@ -47,9 +43,14 @@ uint8_t* fileReadAll(const char* path, uint32_t* size) {
         return nullptr;
     }
     const int64_t length = PLTfileSize(f);
-    if (length < 0 || length > kMaxReadAll) {
+    // The bound also keeps the size + 1 allocation and the 32-bit size result sound.
+    if (length > FILE_READ_ALL_LIMIT) {
         PLTfileClose(f);
-        if (length > kMaxReadAll) PLTdebugOutput("fileReadAll : File too large\n");
+        PLTdebugOutput("fileReadAll : File too large\n");
+        return nullptr;
+    }
+    if (length < 0) {
+        PLTfileClose(f);
         fileUnreadable();
         return nullptr;
     }

@@ -16,8 +16,11 @@ void fileSetPolicy(const FilePolicy& policy);
 
 int fileExists(const char* path);
 PlatformFile fileOpenRetry(const char* path);      // handle -1 after Cancel
-// The file + one 0 byte; free with fileFree. nullptr after Cancel or a failed read, once the
-// policy's `unreadable` has had its say.
+// The longest file read whole (256 MiB): scripts, pictures and settings are far smaller.
+inline constexpr int64_t FILE_READ_ALL_LIMIT = int64_t(256) << 20;
+// The file + one 0 byte; free with fileFree. A file longer than FILE_READ_ALL_LIMIT is not read:
+// nullptr, with "fileReadAll : File too large". nullptr too after Cancel at the prompt or a failed
+// read, once the policy's `unreadable` has had its say (the saver's ends the program).
 uint8_t* fileReadAll(const char* path, uint32_t* size = nullptr);
 // Tells the policy that a file that had to be read could not be (for readers of their own).
 void fileUnreadable();

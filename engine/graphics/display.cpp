@@ -74,7 +74,11 @@ void noteDepth(uint8_t fits[3], int32_t depth) {
         if (depth == DEPTHS[i]) fits[i] = 1;
 }
 
-bool enlargedStretch() { return WGLdisplay.choices.enlarged == 1 && WGLdisplay.choices.fullScreen == 0; }
+// A refused switch to 640x480 presents as full screen off would (centred, or stretched when enlarged).
+bool enlargedStretch() {
+    const DisplayChoices& c = WGLdisplay.choices;
+    return c.enlarged == 1 && (c.fullScreen == 0 || (c.fullScreen == 1 && WGLdisplay.modeRefused));
+}
 bool paletteDisplay() { return WGLdisplay.choices.desktopDepth <= 8; }
 
 // The back buffer, once setup holds the window; nothing is presented otherwise.
@@ -141,14 +145,20 @@ int WGLinitDisplay(int32_t logicalWidth, int32_t logicalHeight, const DisplayCho
         if (m.width == d.modeWidth && m.height == d.modeHeight) noteDepth(d.fitsDesktop, m.depth);
     }
 
-    // The mode request; its result is not examined (a refused change leaves the offsets as chosen).
+    // The mode request. A refused switch to 640x480 keeps the desktop's size for the copies, so the
+    // picture is centred as with full screen off instead of sitting in the top-left corner.
+    d.modeRefused = 0;
     if (d.choices.smallWindow == 1) {
         // the preview window never changes the display
     } else if (d.choices.fullScreen == 1) {
         const int32_t depth = d.modeDepth == 8 ? firstDepth(d.fitsLogical) : 0;
-        platformVideo->changeMode(d.logicalWidth, d.logicalHeight, depth);
-        d.screenWidth = d.logicalWidth;
-        d.screenHeight = d.logicalHeight;
+        if (platformVideo->changeMode(d.logicalWidth, d.logicalHeight, depth)) {
+            d.screenWidth = d.logicalWidth;
+            d.screenHeight = d.logicalHeight;
+        } else {
+            d.modeRefused = 1;
+            PLTdebugOutput("WGLinitDisplay : Display mode change refused, picture shown as windowed\n");
+        }
     } else if (d.modeDepth == 8) {
         if (const int32_t depth = firstDepth(d.fitsDesktop)) platformVideo->changeMode(0, 0, depth);
     }

@@ -48,6 +48,11 @@ uint32_t GCPresourceLength(const uint8_t* resource, uint32_t resourceSize) {
     return length <= resourceSize ? length : 0;
 }
 
+uint32_t GCPannouncedLength(const uint8_t* scrambled, uint32_t length) {
+    if (!scrambled || length < GCP_HEADER_SIZE) return 0;
+    return loadWord(scrambled + 8) - (length + GCP_SCRAMBLE_K);
+}
+
 void GCPfree(GcpBlock& block) {
     std::free(block.data);
     block.data = nullptr;

@@ -56,6 +56,9 @@ struct GcpBlock {
 // past `length`, or a back-reference before the start of the output.
 GcpBlock GCPunpack(uint8_t* buffer, uint32_t length);
 void GCPfree(GcpBlock& block);
+// The decoded length a container of `length` scrambled bytes announces (its word at offset 8 after
+// unscrambling), read before anything is decoded; 0 for fewer than 16 bytes.
+uint32_t GCPannouncedLength(const uint8_t* scrambled, uint32_t length);
 // The container length of a resource, from its first stored word; 0 when it exceeds `resourceSize`.
 uint32_t GCPresourceLength(const uint8_t* resource, uint32_t resourceSize);
 void GCPscramble(uint8_t* buffer, uint32_t length);     // buffer padded to a multiple of 4
@@ -95,6 +98,7 @@ struct PictureDescription {
     const uint8_t* rows;        // the first stored row, which is the bottom picture row
     const uint8_t* alpha;       // the alpha plane (top row first), or nullptr
     uint8_t palette[1024];      // 256 entries B, G, R, unused; zero past what the source holds
+    uint8_t* owned;             // rows a BMP reader decoded or turned round, or nullptr (picture.h)
 };
 // With depth, width and height already in `out`: copies the palette found at `paletteAt` and places
 // the rows at `rowsAt`. True only when the depth is 8 or 24 and every stored row (rows are padded to

@@ -29,6 +29,7 @@ bool GCPdescribeRows(const uint8_t* base, size_t size, uint64_t paletteAt, uint6
     if (uint64_t(out.rowLength) * uint64_t(out.height) > size - rowsAt) return false;
     out.rows = base + rowsAt;
     out.alpha = nullptr;
+    out.owned = nullptr;
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/graphics/picture.h"
 #include "engine/files/fileio.h"
+#include "engine/graphics/surface.h"
 #include "platform/debug.h"
 #include "platform/files.h"
 #include "platform/resources.h"
@@ -39,8 +40,14 @@ int loadResource(int32_t index, int32_t id, bool withAlpha) {
         return 0;
     }
     std::memcpy(buffer, data, length);
+    if (GCPannouncedLength(buffer, length) > WGLpixelRoom()) {   // would pass the pixel memory bound
+        fileFree(buffer);
+        PLTdebugOutput("WGLload : Surface create error\n");
+        return 0;
+    }
     GcpBlock block = GCPunpack(buffer, length);
     fileFree(buffer);
+    WGLcountPixels(block.length / 4);   // the decoded picture, a word a pixel
 
     PictureDescription picture;
     if (!block.data || !GCPdescribeBlock(block.data, block.length, withAlpha, picture)) {
@@ -55,7 +62,8 @@ int loadResource(int32_t index, int32_t id, bool withAlpha) {
 }
 }  // namespace
 
-GcpBlock fileReadPacked(const char* path) {
+GcpBlock fileReadPacked(const char* path, bool* tooLarge) {
+    if (tooLarge) *tooLarge = false;
     PlatformFile f = fileOpenRetry(path);
     if (f.handle < 0) {   // Cancel at the prompt
         fileUnreadable();
@@ -67,8 +75,9 @@ GcpBlock fileReadPacked(const char* path) {
         fileUnreadable();
         return {};
     }
-    if (size > int64_t(UINT32_MAX) - 3) {   // no container is this long
+    if (size > FILE_READ_ALL_LIMIT) {   // no picture needs a container this long
         PLTfileClose(f);
+        PLTdebugOutput("fileReadPacked : File too large\n");
         return {};
     }
     // Raised to a multiple of 4 so that the last word unscrambles in place.
@@ -79,9 +88,15 @@ GcpBlock fileReadPacked(const char* path) {
         fileUnreadable();
         return {};
     }
+    PLTfileClose(f);
+    if (GCPannouncedLength(buffer, uint32_t(size)) > WGLpixelRoom()) {
+        fileFree(buffer);
+        if (tooLarge) *tooLarge = true;
+        return {};
+    }
     GcpBlock block = GCPunpack(buffer, uint32_t(size));
     fileFree(buffer);
-    PLTfileClose(f);
+    WGLcountPixels(block.length / 4);
     return block;
 }
 
@@ -95,21 +110,27 @@ int WGLload(int32_t index, const char* path) {
     if (sameLetters(extension, "BMP")) {
         uint32_t size = 0;
         uint8_t* file = fileReadAll(path, &size);
-        if (!file) return 0;
+        if (!file) {   // longer than a whole-file read takes
+            PLTdebugOutput("WGLload : Bad picture\n");
+            return 0;
+        }
+        WGLcountPixels(size / 4);
         if (!WGLdescribeBmp(file, size, picture)) {
             fileFree(file);
             PLTdebugOutput("WGLload : Bad picture\n");
             return 0;
         }
         const int ok = WGLconvertPicture(index, picture);
+        WGLreleaseDescription(picture);
         fileFree(file);
         return ok;
     }
     if (sameLetters(extension, "CPS")) {
-        GcpBlock block = fileReadPacked(path);
+        bool tooLarge = false;
+        GcpBlock block = fileReadPacked(path, &tooLarge);
         if (!block.data || !GCPdescribeBlock(block.data, block.length, false, picture)) {
             GCPfree(block);
-            PLTdebugOutput("WGLload : Bad picture\n");
+            PLTdebugOutput(tooLarge ? "WGLload : Surface create error\n" : "WGLload : Bad picture\n");
             return 0;
         }
         const int ok = WGLconvertPicture(index, picture);

@@ -1,4 +1,4 @@
-// picture.cpp - describing BMP files, and converting described pictures into 32-bit surfaces.
+// picture.cpp - converting described pictures into 32-bit surfaces.
 #include "engine/graphics/picture.h"
 
 #include <algorithm>
@@ -10,19 +10,9 @@
 #include "platform/debug.h"
 
 namespace {
-constexpr size_t BMP_HEADERS = 54;   // 14-byte file header + 40-byte information header
-
 uint32_t u16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
 uint32_t u32(const uint8_t* p) { return u16(p) | u16(p + 2) << 16; }
 }  // namespace
-
-bool WGLdescribeBmp(const uint8_t* file, size_t size, PictureDescription& out) {
-    if (!file || size < BMP_HEADERS) return false;
-    out.depth = int32_t(u16(file + 28));
-    out.width = int32_t(u32(file + 18));
-    out.height = int32_t(u32(file + 22));   // negative (top-down) files are refused below
-    return GCPdescribeRows(file, size, BMP_HEADERS, u32(file + 10), out);
-}
 
 int WGLconvertPicture(int32_t index, const PictureDescription& pic) {
     // Slot 102 is the conversion's own scratch surface; it cannot also be the target.
@@ -74,6 +64,7 @@ void WGLconvert8(const uint8_t* sourceRow, const uint8_t* palette, int32_t width
                  uint8_t* targetRow, int32_t sourceStep, int32_t targetStep) {
     // The palette as 0x00RRGGBB words, so each pixel is one lookup.
     uint32_t colours[256];
+    WGLcountPixels(uint64_t(width > 0 ? width : 0) * uint64_t(height > 0 ? height : 0));
     for (int k = 0; k < 256; ++k) colours[k] = u32(palette + 4 * k) & 0x00FFFFFFu;
     for (int32_t y = 0; y < height; ++y, sourceRow += sourceStep, targetRow += targetStep) {
         for (int32_t x = 0; x < width; ++x) {
@@ -85,6 +76,7 @@ void WGLconvert8(const uint8_t* sourceRow, const uint8_t* palette, int32_t width
 
 void WGLconvert24(const uint8_t* sourceRow, int32_t width, int32_t height,
                   uint8_t* targetRow, int32_t sourceStep, int32_t targetStep) {
+    WGLcountPixels(uint64_t(width > 0 ? width : 0) * uint64_t(height > 0 ? height : 0));
     for (int32_t y = 0; y < height; ++y, sourceRow += sourceStep, targetRow += targetStep) {
         const uint8_t* s = sourceRow;
         for (int32_t x = 0; x < width; ++x, s += 3) {

@@ -84,6 +84,7 @@ struct DisplayState {
     uint8_t fitsDesktop[3];   // 32, 24, 16 bits at the desktop size
     int32_t measured;         // a setup has measured the mode
     int32_t windowHeld, paletteHeld;
+    int32_t modeRefused;      // full screen asked for 640x480 and the system refused: shown as windowed
 };
 
 struct GridPos {
@@ -104,6 +105,8 @@ struct GraphicsState {
     // surface; the compositor compares stamps between frames (compose_memo.cpp). Wrapping is
     // harmless: 2^32 changes would have to fall between two frames to repeat a stamp.
     uint32_t surfaceSerial;
+    int64_t pixelBytes;     // pixel memory of the surfaces now in the table
+    uint64_t pixelWork;     // pixels worked on for scripts since the script engine last took the count
     TileMap drawTiles;      // to recompose; never cleared
     TileMap presentTiles;   // written this frame
     ComposeMemo memo;
@@ -122,6 +125,8 @@ void WGLresetState();
 // The names the layer's files and its tests use for the parts of the record.
 inline constexpr auto& WGLsurfaces = WGLstate.surfaces;
 inline constexpr auto& WGLsurfaceSerial = WGLstate.surfaceSerial;
+inline constexpr auto& WGLpixelBytes = WGLstate.pixelBytes;
+inline constexpr auto& WGLpixelWork = WGLstate.pixelWork;
 inline constexpr auto& drawTiles = WGLstate.drawTiles;
 inline constexpr auto& presentTiles = WGLstate.presentTiles;
 inline constexpr auto& WGLcomposeMemoStats = WGLstate.composeMemoStats;

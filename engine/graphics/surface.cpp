@@ -35,6 +35,9 @@ int WGLcreateSurface(int32_t index, int32_t width, int32_t height, int32_t depth
     if (!validIndex(index) || height < 1) return 0;
     const int32_t row = WGLrowLength(width, depth);
     if (row == 0 || int64_t(row) * height > SURFACE_BYTES_LIMIT) return 0;
+    const Surface* old = WGLsurfaces[index];
+    const int64_t held = old ? int64_t(-old->stride) * old->height : 0;
+    if (int64_t(row) * height > WGLpixelRoom() + held) return 0;
 
     WGLreleaseSurface(index);
     auto* s = static_cast<Surface*>(std::calloc(1, sizeof(Surface)));
@@ -53,6 +56,7 @@ int WGLcreateSurface(int32_t index, int32_t width, int32_t height, int32_t depth
         return 0;
     }
     s->row0 = s->pixels + intptr_t(height - 1) * row;
+    WGLpixelBytes += int64_t(row) * height;
     s->cellMode = CELL_GRID;
     s->columns = 1;
     s->cellWidth = width;
@@ -67,6 +71,7 @@ int WGLreleaseSurface(int32_t index) {
     if (!validIndex(index)) return 0;
     Surface* s = WGLsurfaces[index];
     if (!s) return 1;
+    WGLpixelBytes -= int64_t(-s->stride) * s->height;
     platformVideo->bitmapDestroy(s);
     std::free(s);
     WGLsurfaces[index] = nullptr;
@@ -87,6 +92,8 @@ int WGLfillSurface(int32_t index, const Rect* rect, int32_t red, int32_t green, 
     }
     if (x1 > x0 && y1 > y0) {
         WGLsurfaceChanged(s);
+        // One value stored over whole rows: about a quarter of what converting a pixel costs.
+        WGLcountPixels(uint64_t(x1 - x0) * uint64_t(y1 - y0) / 4);
         platformVideo->fillRect(s, Rect{int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0)}, pixel);
     }
     return 1;

@@ -25,7 +25,27 @@ struct CellLayout {
 // The surface table and the change counter are members of the layer's record (state.h).
 inline void WGLsurfaceChanged(Surface* s) { s->stamp = WGLsurfaceSerial += 1u; }
 
+// Pixels the graphics layer has filled, converted, decoded or copied on a script's behalf since the
+// script engine last took the count: the step budget charges an instruction for the work it caused,
+// not by its opcode.
+inline void WGLcountPixels(uint64_t n) { WGLpixelWork += n; }
+inline uint64_t WGLtakePixelWork() {
+    const uint64_t n = WGLpixelWork;
+    WGLpixelWork = 0;
+    return n;
+}
+
 int32_t WGLrowLength(int32_t width, int32_t depth);   // 0 for an unknown depth
+
+// The pixel memory of all surfaces together stays within WGL_PIXEL_MEMORY_LIMIT (512 MiB; the show
+// itself needs about 30 MiB): a creation that would pass it fails before the slot is touched, as
+// does a picture load whose decoded block would not fit in what is left (WGLpixelRoom).
+inline constexpr int64_t WGL_PIXEL_MEMORY_LIMIT = int64_t(512) << 20;
+// WGLpixelBytes (state.h) is the pixel memory of the surfaces now in the table.
+inline int64_t WGLpixelRoom() { return WGL_PIXEL_MEMORY_LIMIT - WGLpixelBytes; }
+
+// Fails (0) for an index outside 0..102, a size below 1 or past the row-length rule, pixel memory
+// past the bound (the slot as it was), or a failed allocation (the slot empty).
 int WGLcreateSurface(int32_t index, int32_t width, int32_t height, int32_t depth);
 int WGLreleaseSurface(int32_t index);
 int WGLsetCellLayout(int32_t index, const CellLayout& layout);

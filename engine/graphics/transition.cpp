@@ -55,18 +55,22 @@ void blindsStep(const Kind& k, int32_t src, int32_t dst, int32_t step) {
         const Rect r = k.columns ? Rect{line, 0, 1, AREA_HEIGHT} : Rect{0, line, k.width, 1};
         WGLbltCopy(src, r, dst, r.x, r.y, NO_KEY);
         WGLmarkDrawRect(&r);
+        WGLcountPixels(uint64_t(r.w) * uint64_t(r.h));
     }
 }
 
 void dissolveStep(const Kind& k, int32_t src, int32_t dst, int32_t step, WGLrandomFn random) {
-    if (step == 0)
+    if (step == 0) {
         for (uint32_t e = 0; e < k.entries; ++e) swapWithRandom(random, k.table, k.entries, e);
+        WGLcountPixels(uint64_t(k.entries) * 8);   // a draw and a swap cost about eight pixels copied
+    }
     if (step < 0 || (static_cast<int64_t>(step) + 1) * k.perStep > k.entries) return;
     // Asked for only once there is something to copy: handing out the pixels counts as a change.
     uint8_t *srcRow0 = nullptr, *dstRow0 = nullptr;
     int32_t srcStride = 0, dstStride = 0;
     if (!WGLgetSurfaceBits(src, &srcRow0, &srcStride) || !WGLgetSurfaceBits(dst, &dstRow0, &dstStride)) return;
     const GridPos* entry = k.table + static_cast<uint32_t>(step) * k.perStep;
+    WGLcountPixels(uint64_t(k.perStep) * 4);
     for (uint32_t e = 0; e < k.perStep; ++e, ++entry) {
         for (int32_t m = 0; m < 4; ++m) {
             const intptr_t y = entry->y + GRID_ROWS * m;

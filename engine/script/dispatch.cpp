@@ -1,5 +1,6 @@
 // dispatch.cpp - the dispatch loop that runs one thread's slice, its opcode table and operand readers.
 #include "engine/script/dispatch.h"
+#include "engine/graphics/surface.h"
 
 #include "engine/script/address.h"
 #include "engine/script/expr.h"
@@ -86,11 +87,8 @@ consteval bool tableMatchesInfo() {
 }
 static_assert(tableMatchesInfo(), "exactly the opcodes with behaviour have a handler of their own");
 
-// Opcodes whose work is a whole picture (a load, a surface, a fill, a transition step).
-constexpr bool heavy(uint8_t b) {
-    return b == OP_ScriptLoad || b == OP_LoadPic || b == OP_CreateSurf || b == OP_SurfFill ||
-           b == OP_StopMidi || b == OP_LoadRandomCGfile;
-}
+// Opcodes that open a file.
+constexpr bool opensFile(uint8_t b) { return b == OP_ScriptLoad || b == OP_LoadPic; }
 
 SliceEnd slice(ScriptThread* t) {
     const uint32_t generation = SCRgenerationOf(t);
@@ -108,7 +106,7 @@ SliceEnd slice(ScriptThread* t) {
             return SLICE_FAULT;
         }
         uint8_t b = *p;
-        SCRstepBudget -= heavy(b) ? SCR_HEAVY_COST : 1;
+        SCRstepBudget -= opensFile(b) ? SCR_FILE_COST : 1;
         if (b == OP_STATEMENT) {
             t->m[MEM_pc] = static_cast<int32_t>(pc + 1);
             int32_t v = SCRevaluate(t);
@@ -119,6 +117,7 @@ SliceEnd slice(ScriptThread* t) {
             return SLICE_END_BYTE;
         } else if (b < OP_COUNT) {
             handlers.h[b](t);
+            SCRstepBudget -= static_cast<int64_t>(WGLtakePixelWork() / SCR_PIXELS_PER_UNIT);
         } else {   // 0x4A..0xFD have no handler
             SCRstopThread(t, "SCRrunThread : Bad opcode\n");
             return SLICE_FAULT;
@@ -140,7 +139,8 @@ SliceEnd slice(ScriptThread* t) {
 }  // namespace
 
 void SCRstartStepBudget() {
-    SCRstepBudget = SCR_STEP_BUDGET;
+    SCRstepBudget = SCRstepBudgetLimit;
+    WGLtakePixelWork();   // work done outside the scripts is not theirs to pay
     SCRengine.budgetReported = false;
 }
 

@@ -11,17 +11,26 @@
 // then ends the thread with a debug line.
 
 inline constexpr int32_t SCR_SLICE_LIMIT = 1000000;
-// One scheduler step may spend this many units over all its slices: an instruction costs 1, one that
-// loads, creates, fills or transforms whole pictures SCR_HEAVY_COST. Threads that never yield, or
-// loops of picture loads, would otherwise hold the frame clock for seconds. When the budget is
-// spent the step's remaining slices wait for the next step, each thread resuming where it stood.
-inline constexpr int64_t SCR_STEP_BUDGET = 2000000;
-inline constexpr int64_t SCR_HEAVY_COST = 100000;
+// One scheduler step may spend this many units over all its slices. An instruction costs 1 and, on
+// top, what it makes the graphics layer do: a unit for every SCR_PIXELS_PER_UNIT pixels filled,
+// converted, decoded or copied (WGLpixelWork), so that a unit stands for about the same time
+// whatever the instruction. Opening a file costs SCR_FILE_COST, reading one a unit per
+// SCR_BYTES_PER_UNIT bytes. The budget lets a show step a transition a thousand times or load two
+// hundred full-screen pictures in one frame, yet a thread that never yields gives the frame clock
+// back within about a quarter of a second. When the budget is spent the step's remaining slices
+// wait for the next step, each thread resuming where it stood.
+inline constexpr int64_t SCR_STEP_BUDGET = 5000000;
+inline constexpr int64_t SCR_PIXELS_PER_UNIT = 32;
+inline constexpr int64_t SCR_BYTES_PER_UNIT = 64;
+inline constexpr int64_t SCR_FILE_COST = 500;
 // An expression costs a further unit for each this many tokens its reduction passes look at.
 inline constexpr int SCR_TOKENS_PER_UNIT = 8;
 // How many first slices of new threads may run one inside the other (see SCRcreateThread).
 inline constexpr int SCR_CREATE_NESTING = 64;
-// What is left of it is SCRstepBudget (state.h).
+// What is left of it is SCRstepBudget (state.h); each step starts with SCRstepBudgetLimit, which is
+// SCR_STEP_BUDGET unless a harness asks for a smaller bound (the fuzz targets run the same code with
+// a smaller number).
+inline void SCRchargeUnits(int64_t units) { SCRstepBudget -= units; }
 void SCRstartStepBudget();
 
 // What ended a slice.

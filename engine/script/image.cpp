@@ -1,5 +1,6 @@
 // image.cpp - script slots and the image table: resource and file loads, label lookups, release.
 #include "engine/script/image.h"
+#include "engine/script/dispatch.h"
 #include "engine/graphics/surface.h"
 
 #include <cstring>
@@ -87,6 +88,7 @@ int SCRloadFile(const char* path, int32_t slot, uint32_t* label0) {
     dropFileImage(SCRslots[slot]);   // the old buffer goes before the new one is read
     uint32_t size = 0;
     uint8_t* buffer = fileReadAll(path, &size);
+    SCRchargeUnits(size / SCR_BYTES_PER_UNIT);   // the step pays for the read (ScriptLoad)
     return SCRadoptFileImage(path, slot, buffer, size, label0);
 }
 

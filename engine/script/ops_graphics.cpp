@@ -42,7 +42,10 @@ void SCRopCreateSurf(ScriptThread* t) {
     int32_t kind = SCRevaluate(t);
     uint32_t layout = SCRfetchLabelAddress(t);
     if (SCRfault) return;
-    WGLcreateSurface(surface, width, height, 32);
+    if (!WGLcreateSurface(surface, width, height, 32)) {
+        PLTdebugOutput("WGLcreateSurf : Surface create error\n");
+        return;
+    }
     applyLayout(surface, kind, layout);
 }
 

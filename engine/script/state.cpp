@@ -11,6 +11,7 @@ constexpr void startValues(ScriptEngine& e) {
     for (ScriptSlot& s : e.slots) s.entry = -1;
     e.randomState = 1;
     e.stepBudget = SCR_STEP_BUDGET;
+    e.stepBudgetLimit = SCR_STEP_BUDGET;
 }
 
 constexpr ScriptEngine startState() {

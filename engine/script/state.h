@@ -64,6 +64,7 @@ struct ScriptEngine {
     bool stopped;                                 // SCRstopThread ended the slice as a fault
     bool budgetReported;
     int64_t stepBudget;
+    int64_t stepBudgetLimit;                      // what each step starts with (SCR_STEP_BUDGET)
 };
 
 extern ScriptEngine SCRengine;
@@ -93,3 +94,4 @@ inline constexpr auto& SCRpointerY = SCRengine.pointerY;
 inline constexpr auto& SCRyieldFlag = SCRengine.yieldFlag;
 inline constexpr auto& SCRfault = SCRengine.fault;
 inline constexpr auto& SCRstepBudget = SCRengine.stepBudget;
+inline constexpr auto& SCRstepBudgetLimit = SCRengine.stepBudgetLimit;

@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         WGLconvertPicture(5, picture);
         // A second load into the occupied slot replaces the surface.
         WGLconvertPicture(5, picture);
+        WGLreleaseDescription(picture);
     }
     WGLreleaseSurface(5);
     return 0;

@@ -70,10 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         WGLloadRes(2, 7);
         break;
     }
-    default:   // the encoder reproduces any block in each form
-        roundTrip(data, size, -1);
-        roundTrip(data, size, (mode >> 2) % 3);
+    default: {   // the encoder reproduces any block in each form: one form, or its own choice, per input
+        const int form = (mode >> 2) % 4;
+        roundTrip(data, size, form == 3 ? -1 : form);
         break;
+    }
     }
     for (int32_t i = 0; i < WGL_SURFACES; ++i) WGLreleaseSurface(i);
     return 0;

@@ -25,11 +25,11 @@ constexpr int32_t kSlots[8] = {0, 5, 100, SURF_BACK, SURF_SCRATCH, -1, WGL_SURFA
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool prepared = (fuzzing::scratchDir("loaders"), true);
+    // One backend for all inputs: installing one allocates and faults in a window buffer.
+    static const bool prepared = (fuzzing::scratchDir("loaders"), HLinstall(HeadlessConfig{}),
+                                  platformVideo = fuzzing::videoEndingAtPrompt(platformVideo), true);
     (void)prepared;
     if (size < 1 || size > kMaxInput) return 0;
-    HLinstall(HeadlessConfig{});
-    platformVideo = fuzzing::videoEndingAtPrompt(platformVideo);
     const uint8_t mode = data[0];
     const char* name = kNames[mode & 3];
     const int32_t slot = kSlots[(mode >> 2) & 7];

@@ -13,6 +13,7 @@
 #include "engine/graphics/gcp.h"
 #include "engine/graphics/surface.h"
 #include "engine/graphics/transition.h"
+#include "engine/script/dispatch.h"
 #include "engine/script/script.h"
 #include "fuzz/loaders/sample_pictures.h"
 #include "fuzz/scratch.h"
@@ -23,8 +24,12 @@
 using namespace fuzzing;
 
 namespace {
-constexpr int kFrames = 24;                  // frames per input; the show's waits are far longer
-constexpr size_t kMaxImage = 64 * 1024;      // larger inputs only slow the search down
+// Frames per input and the step budget they run with: the saver's own bound scaled down, so an input
+// that never yields, or loads and copies whole pictures in a loop, costs milliseconds, not a second.
+// Each frame still runs the same code; the show's waits are far longer anyway.
+constexpr int kFrames = 8;
+constexpr int64_t kStepBudget = SCR_STEP_BUDGET / 500;
+constexpr size_t kMaxImage = 16 * 1024;      // the show's image is 6 KB; longer inputs only slow the search
 constexpr int kWholeBufferEvery = 9;         // callbacks between whole-buffer copies
 constexpr std::chrono::milliseconds kRunBudget{2000};
 
@@ -85,16 +90,29 @@ void restoreTransitionOrders() {
     std::memcpy(dissolveOrder600, built->o600, sizeof built->o600);
 }
 
-// As the saver's start does it: transition orders, display, engine reset.
+// As the saver's start does it: transition orders, display, engine reset. The backend's window and
+// the back buffer are made once and kept while inputs leave them as they are (a fresh pair costs a
+// few milliseconds of page faults, most of a short input); an input that replaced or released the
+// back buffer gets a new display.
 void startShow() {
-    HLinstall(HeadlessConfig{});
-    platformVideo = fuzzing::videoEndingAtPrompt(platformVideo);
-    WGLresetState();
+    static const bool installed = (HLinstall(HeadlessConfig{}), platformVideo = fuzzing::videoEndingAtPrompt(platformVideo), true);
+    (void)installed;
+    WGLresetTilesForTest();
     settings.fullScreen = 1;
     settings.enlarged = 0;
     settings.scriptParam = 30;
     restoreTransitionOrders();
-    WGLinitDisplay(640, 480, DisplayChoices{1, 0, 0, settings.desktopWidth, settings.desktopHeight, settings.desktopDepth});
+    const Surface* back = WGLsurface(SURF_BACK);
+    if (back && back->width == 640 && back->height == 480 && back->depth == 32 && WGLdisplay.measured) {
+        // Black again as a fresh one is; the backend's fill loop is instrumented pixel by pixel.
+        std::memset(back->pixels, 0, size_t(-back->stride) * size_t(back->height));
+        WGLsurfaceChanged(WGLsurface(SURF_BACK));
+    } else {
+        WGLreleaseDisplay();   // setup sets every display member again
+        WGLinitDisplay(640, 480, DisplayChoices{1, 0, 0, settings.desktopWidth, settings.desktopHeight,
+                                                settings.desktopDepth});
+    }
+    SCRstepBudgetLimit = kStepBudget;
     SCRreset(103, 0);
     SCRwork[0] = settings.scriptParam;
 }
@@ -128,7 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const fuzzing::ProgramEnds&) {
         // a file could not be opened: the program would end here after its prompt
     }
-    WGLreleaseDisplay();
+    for (int32_t i = 0; i < WGL_SURFACES; ++i)
+        if (i != SURF_BACK) WGLreleaseSurface(i);
     SCRreleaseSlots();
     HLevents().clear();
     return 0;

@@ -1,6 +1,7 @@
 // fuzz_settings.cpp - one fuzz input for the settings file and the text helpers. The bytes are the
 // settings file; they are loaded as the saver and the dialog load them, written back as the dialog
-// writes them, and read by readDecimal and fileExtension, each checked against a plain model.
+// writes them (the lines after the zero byte unchanged), a choice changed and written again, and read
+// by readDecimal and fileExtension, each checked against a plain model.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "fuzz/scratch.h"
 #include "engine/files/fileio.h"
 #include "host/settings.h"
+#include "platform/files.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -60,6 +62,30 @@ std::vector<uint8_t> readBack(const std::string& path) {
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The files facility with a write that skips the flush to the disk (an fsync per input was most of
+// the target's time); still a temporary file renamed over the target.
+int writeUnsynced(const char* path, const void* data, size_t length) {
+    std::string target(path ? path : "");
+    for (char& c : target)
+        if (c == '\\') c = '/';
+    const std::string temp = target + ".tmp";
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return 0;
+    const bool ok = std::fwrite(data, 1, length, f) == length;
+    if (std::fclose(f) != 0 || !ok || std::rename(temp.c_str(), target.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+void writeWithoutSync() {
+    static PlatformFiles files;
+    files = *platformFiles;
+    files.writeAtomic = writeUnsynced;
+    platformFiles = &files;
+}
+
 void prepare() {
     const auto& dir = fuzzing::scratchDir("settings");
     ::setenv("XDG_CONFIG_HOME", (dir / "xdg").c_str(), 1);   // never the user's own settings
@@ -69,11 +95,12 @@ void prepare() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool prepared = (prepare(), true);
+    // One backend for all inputs (installing one allocates and faults in a window buffer), and no
+    // flush to the disk after each of the dialog's writes: the file is read back at once anyway.
+    static const bool prepared = (prepare(), HLinstall(HeadlessConfig{}),
+                                  platformVideo = fuzzing::videoEndingAtPrompt(platformVideo), writeWithoutSync(), true);
     (void)prepared;
     if (size > kMaxInput) return 0;
-    HLinstall(HeadlessConfig{});
-    platformVideo = fuzzing::videoEndingAtPrompt(platformVideo);
     const std::string file = (fuzzing::scratchDir("settings") / SETTINGS_FILE_NAME).string();
     writeSettings(file, data, size);
 
@@ -93,17 +120,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
         // The dialog's OK with check boxes from the input and its text as the number.
         const int32_t a = size > 0 ? data[0] & 1 : 0, b = size > 1 ? data[1] & 1 : 1, c = size > 2 ? data[2] & 1 : 0;
+        const PresentChoice read = settings.present;
         const int written = settingsWriteFromDialog(a, b, c, text.c_str());
         const int32_t clamped = modelClamp(modelDecimal(text.c_str()));
         const std::string digits = std::to_string(clamped);
-        expectEq("bytes written", written, int64_t(digits.size()) + 4);
+        // The lines after the first zero byte past the flags come back byte for byte.
+        const void* zero = size > 3 ? std::memchr(data + 3, 0, size - 3) : nullptr;
+        const uint8_t* tail = zero ? static_cast<const uint8_t*>(zero) + 1 : data + size;
+        expectEq("bytes written", written, int64_t(digits.size()) + 4 + (data + size - tail));
         std::vector<uint8_t> want = {uint8_t('0' + a), uint8_t('0' + b), uint8_t('0' + c)};
         want.insert(want.end(), digits.begin(), digits.end());
         want.push_back(0);
+        want.insert(want.end(), tail, data + size);
         if (readBack(file) != want) broken("file image differs", int64_t(readBack(file).size()), int64_t(want.size()));
         settingsLoad();
         expectEq("reloaded scriptParam", settings.scriptParam, clamped);
         expectEq("reloaded enlarged", settings.enlarged, c);
+        for (int32_t k = 0; k < CHOICE_COUNT; ++k)
+            expectEq("reloaded choice", choiceGet(settings.present, ChoiceId(k)), choiceGet(read, ChoiceId(k)));
+
+        // Every choice moved on by one value: the reload sees exactly the new choices.
+        PresentChoice next = read;
+        for (int32_t k = 0; k < CHOICE_COUNT; ++k)
+            choiceSet(&next, ChoiceId(k), (choiceGet(read, ChoiceId(k)) + 1) % CHOICE_KEYS[k].count);
+        if (!settingsWriteFromDialog(a, b, c, "", &next)) broken("second write failed", 0, 1);
+        settingsLoad();
+        for (int32_t k = 0; k < CHOICE_COUNT; ++k)
+            expectEq("changed choice", choiceGet(settings.present, ChoiceId(k)), choiceGet(next, ChoiceId(k)));
     } catch (const fuzzing::ProgramEnds&) {
         std::fprintf(stderr, "fuzz_settings: a readable settings file brought up the prompt\n");
         std::abort();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/presentchoice.h"
 #include "platform/timer.h"
 #include "platform/video.h"
 
@@ -16,11 +17,17 @@ struct HeadlessConfig {
     uint32_t clockMs = 0;
     CalendarTime calendar{2026, 12, 5, 18, 12, 0, 0, 0};
     bool failCopies = false;                   // window copies report failure (still recorded, nothing lands)
+    bool refuseModes = false;                  // mode changes are recorded and refused (the mode stays)
+    // The presentation choices. With others than the defaults, the enlarged stretch, and full screen
+    // whose 640x480 switch is not made (modeSwitch 0: "mode-refused"), scale the whole picture over
+    // the window by them. The small window keeps its stretch.
+    PresentChoice choice{};
 };
 
 // One recorded platform request.
 struct HeadlessEvent {
-    std::string kind;                  // "mode", "palette", "palette-release", "copy", "stretch", "close", "quit", "prompt"
+    std::string kind;                  // "mode", "mode-refused", "palette", "palette-release", "copy", "stretch", "close",
+                                       // "quit", "prompt"
     int32_t a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
 };
 

@@ -1,4 +1,5 @@
-// files.cpp - POSIX files: '\' mapped to '/', whole-file atomic writes, the program path.
+// files.cpp - POSIX files: '\' mapped to '/', whole-file atomic writes (through symbolic links,
+// keeping the file's mode), the program path.
 #include "platform/files.h"
 
 #include <fcntl.h>
@@ -54,24 +55,63 @@ void fileClose(PlatformFile f) {
     if (f.handle >= 0) ::close(static_cast<int>(f.handle));
 }
 
+// The file a path finally names: symbolic links followed (a dotfile manager's link keeps pointing at
+// the file it manages), also to a target that does not exist yet. Empty after too many links.
+std::string followLinks(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        char link[4096];
+        ssize_t n = ::readlink(path.c_str(), link, sizeof link - 1);
+        if (n <= 0) return path;
+        link[n] = 0;
+        if (link[0] == '/') {
+            path = link;
+        } else {
+            size_t slash = path.rfind('/');
+            path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + link;
+        }
+    }
+    errno = ELOOP;
+    return std::string();
+}
+
 int writeAtomic(const char* path, const void* data, size_t length) {
-    std::string target = posixPath(path);
+    std::string target = followLinks(posixPath(path));
+    if (target.empty()) return 0;
+    // The new file takes the old one's permissions (a read-only 0444 file stays so).
+    mode_t mode = 0;
+    struct stat old;
+    bool existed = ::stat(target.c_str(), &old) == 0;
+    if (existed && S_ISDIR(old.st_mode)) {
+        errno = EISDIR;
+        return 0;
+    }
+    if (existed) mode = old.st_mode & 07777;
     std::string temp = target + ".tmp-" + std::to_string(::getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ::unlink(temp.c_str());   // a leftover of an earlier run with this process id
+    // A new file gets 0644 less the process's mask; a replaced one its old permissions.
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existed ? 0600 : 0644);
     if (fd < 0) return 0;
     const auto* in = static_cast<const uint8_t*>(data);
     size_t done = 0;
-    bool ok = true;
+    int error = 0;
     while (done < length) {
         ssize_t w = ::write(fd, in + done, length - done);
         if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) { ok = false; break; }
+        if (w <= 0) {
+            error = w < 0 ? errno : ENOSPC;
+            break;
+        }
         done += static_cast<size_t>(w);
     }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
+    if (!error && existed && ::fchmod(fd, mode) != 0) error = errno;
+    if (!error && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && !error) error = errno;
+    if (!error && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (error) {
         ::unlink(temp.c_str());
+        errno = error;   // the caller reports why
         return 0;
     }
     return 1;

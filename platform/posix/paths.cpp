@@ -47,7 +47,20 @@ int makeDirs(const char* path) {
     return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
 }
 
-constexpr PlatformPaths kPaths{"posix", userConfigDir, makeDirs};
+// The file and its folder both writable (the atomic write makes a temporary file beside it).
+int fileWritable(const char* path) {
+    if (!path || !path[0]) return 0;
+    std::string p(path);
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    struct stat st;
+    if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(p.c_str(), W_OK) != 0) return 0;
+    const size_t slash = p.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : p.substr(0, slash);
+    return ::access(dir.c_str(), W_OK) == 0 ? 1 : 0;
+}
+
+constexpr PlatformPaths kPaths{"posix", userConfigDir, makeDirs, fileWritable};
 }  // namespace
 
 constinit const PlatformPaths* platformPaths = &kPaths;

@@ -18,10 +18,14 @@ bool usable(const BLTtarget& d, const SurfaceBits* s) {
 
 // Lays the state out for `src` and this mapping; a different mapping forgets what was shown and
 // builds its maps.
-void prepare(BLTshown* st, const BLTtarget& d, const SurfaceBits* src, int64_t kind, int32_t a, int32_t b) {
-    const int64_t key[9] = {kind, a, b, reinterpret_cast<intptr_t>(d.pixels), d.pitch,
-                            (int64_t{d.width} << 32) | static_cast<uint32_t>(d.height),
-                            (int64_t{d.logicalWidth} << 32) | static_cast<uint32_t>(d.logicalHeight), src->width, src->height};
+void prepare(BLTshown* st, const BLTtarget& d, const SurfaceBits* src, int64_t kind, int32_t a, int32_t b, Rect dest = Rect{},
+             int32_t filter = 0) {
+    constexpr size_t kKey = sizeof st->key / sizeof st->key[0];
+    const int64_t key[kKey] = {kind, a, b, reinterpret_cast<intptr_t>(d.pixels), d.pitch,
+                               (int64_t{d.width} << 32) | static_cast<uint32_t>(d.height),
+                               (int64_t{d.logicalWidth} << 32) | static_cast<uint32_t>(d.logicalHeight), src->width, src->height,
+                               (int64_t{dest.x} << 32) | static_cast<uint32_t>(dest.y),
+                               (int64_t{dest.w} << 32) | static_cast<uint32_t>(dest.h), filter, 0};
     if (st->width != src->width || st->height != src->height) {
         st->width = src->width, st->height = src->height;
         st->chunks = (src->width + BLT_CHUNK - 1) / BLT_CHUNK;
@@ -29,13 +33,32 @@ void prepare(BLTshown* st, const BLTtarget& d, const SurfaceBits* src, int64_t k
         st->known.assign(static_cast<size_t>(st->chunks) * static_cast<size_t>(st->height), 0);
         st->verified.assign(st->known.size(), 0);
         st->damaged.assign(static_cast<size_t>(st->chunks), 0);
-    } else if (std::equal(key, key + 9, st->key)) {
+    } else if (std::equal(key, key + kKey, st->key)) {
         return;
     }
     BLTforgetShown(st);
-    std::copy(key, key + 9, st->key);
-    if (kind == 1) BLTcopyMaps(d, src->width, src->height, a, b, &st->xmap, &st->ymap);
-    else BLTstretchMaps(d, src->width, src->height, a, b, &st->xmap, &st->ymap);
+    std::copy(key, key + kKey, st->key);
+    st->smooth = false;
+    if (kind == 1) {
+        BLTcopyMaps(d, src->width, src->height, a, b, &st->xmap, &st->ymap);
+    } else if (kind == 2) {
+        BLTstretchMaps(d, src->width, src->height, a, b, &st->xmap, &st->ymap);
+    } else {
+        // The taps' first columns and rows are the maps: they rise, -1 before dest, INT32_MAX after.
+        const auto f = static_cast<PresentFilter>(filter);
+        st->bars = true;
+        if (f != FILTER_SHARP && BLTbuildScalePlan(&st->plan, d.width, d.height, dest, src->width, src->height, f)) {
+            st->smooth = true;
+            st->xmap = st->plan.x.index;
+            st->ymap = st->plan.y.index;
+        } else {
+            BLTscaleAxis x, y;
+            BLTbuildScaleAxis(&x, FILTER_SHARP, src->width, dest.x, dest.w, d.width);
+            BLTbuildScaleAxis(&y, FILTER_SHARP, src->height, dest.y, dest.h, d.height);
+            st->xmap.swap(x.index);
+            st->ymap.swap(y.index);
+        }
+    }
     // Inverse maps: the first real column (row) showing source column (row) i or one after it. The
     // maps only rise, so the real pixels showing [a, b) are [first[a], first[b]).
     auto invert = [](const std::vector<int32_t>& map, int32_t size, std::vector<int32_t>* first) {
@@ -56,6 +79,17 @@ void shownRange(const std::vector<int32_t>& map, int32_t* lo, int32_t* hi) {
 }
 
 int render(BLTshown* st, const BLTtarget& d, const SurfaceBits* src, Rect part, std::vector<Rect>* out) {
+    if (st->smooth) {
+        // A window pixel whose first tap is one column (row) before the part has its second in it.
+        const int32_t px = std::max(part.x - 1, 0), py = std::max(part.y - 1, 0);
+        const int32_t x0 = st->xfirst[static_cast<size_t>(px)], x1 = st->xfirst[static_cast<size_t>(part.x + part.w)];
+        const int32_t y0 = st->yfirst[static_cast<size_t>(py)], y1 = st->yfirst[static_cast<size_t>(part.y + part.h)];
+        if (x0 >= x1 || y0 >= y1) return 0;
+        const Rect real = BLTscale(&st->plan, src, d.pixels, d.pitch, Rect{x0, y0, x1 - x0, y1 - y0});
+        if (real.w <= 0 || real.h <= 0) return 0;
+        out->push_back(real);
+        return 1;
+    }
     const int32_t x0 = st->xfirst[static_cast<size_t>(part.x)], x1 = st->xfirst[static_cast<size_t>(part.x + part.w)];
     const int32_t y0 = st->yfirst[static_cast<size_t>(part.y)], y1 = st->yfirst[static_cast<size_t>(part.y + part.h)];
     if (x0 >= x1 || y0 >= y1) return 0;
@@ -191,4 +225,50 @@ int BLTstretchByChange(BLTshown* st, const BLTtarget& d, const SurfaceBits* src,
     shownRange(st->ymap, &sy0, &sy1);
     const Rect s{sx0, sy0, sx1 - sx0, sy1 - sy0};
     return byChange ? changedParts(st, d, src, s, out) : wholePart(st, d, src, s, out);
+}
+
+namespace {
+// The image outside dest, black: up to four rectangles around the part of dest inside the image.
+int blackBars(const BLTtarget& d, Rect dest, std::vector<Rect>* out) {
+    const int32_t x0 = std::clamp(dest.x, 0, d.width), y0 = std::clamp(dest.y, 0, d.height);
+    const int32_t x1 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{dest.x} + dest.w, x0, d.width));
+    const int32_t y1 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{dest.y} + dest.h, y0, d.height));
+    const Rect bars[4] = {{0, 0, d.width, y0}, {0, y1, d.width, d.height - y1}, {0, y0, x0, y1 - y0}, {x1, y0, d.width - x1, y1 - y0}};
+    int added = 0;
+    for (const Rect& r : bars) {
+        if (r.w <= 0 || r.h <= 0) continue;
+        for (int32_t y = r.y; y < r.y + r.h; ++y)
+            std::memset(d.pixels + static_cast<intptr_t>(y) * d.pitch + static_cast<intptr_t>(r.x) * 4, 0, static_cast<size_t>(r.w) * 4);
+        out->push_back(r);
+        ++added;
+    }
+    return added;
+}
+
+}  // namespace
+
+int BLTscaleByChange(BLTshown* st, const BLTtarget& d, const SurfaceBits* src, Rect dest, PresentFilter filter, std::vector<Rect>* out,
+            bool byChange, const Rect* part) {
+    if (!usable(d, src) || dest.w <= 0 || dest.h <= 0) return 0;
+    prepare(st, d, src, 3, 0, 0, dest, filter);
+    int added = 0;
+    if (st->bars) {
+        st->bars = false;
+        added += blackBars(d, dest, out);
+    }
+    int32_t sx0, sx1, sy0, sy1;
+    shownRange(st->xmap, &sx0, &sx1);
+    shownRange(st->ymap, &sy0, &sy1);
+    if (st->smooth) {   // the last first tap's second tap
+        sx1 = std::min(sx1 + 1, src->width);
+        sy1 = std::min(sy1 + 1, src->height);
+    }
+    if (part) {
+        sx0 = static_cast<int32_t>(std::max<int64_t>(sx0, part->x));
+        sy0 = static_cast<int32_t>(std::max<int64_t>(sy0, part->y));
+        sx1 = static_cast<int32_t>(std::max<int64_t>(sx0, std::min<int64_t>(sx1, int64_t{part->x} + part->w)));
+        sy1 = static_cast<int32_t>(std::max<int64_t>(sy0, std::min<int64_t>(sy1, int64_t{part->y} + part->h)));
+    }
+    const Rect s{sx0, sy0, sx1 - sx0, sy1 - sy0};
+    return added + (byChange ? changedParts(st, d, src, s, out) : wholePart(st, d, src, s, out));
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 #include "platform/present/blit.h"
+#include "platform/present/scale.h"
 
 // What the window image shows, per source pixel: the source as last rendered, and per 16-pixel chunk
 // of each source row whether that copy is valid for the current mapping. Any change of the mapping
@@ -14,10 +15,13 @@ struct BLTshown {
     std::vector<uint32_t> verified; // per chunk: the source's stamp when it was last seen equal, 0 unknown
     std::vector<uint8_t> damaged;   // one row's chunks that the source's damage record names
     int32_t width = 0, height = 0, chunks = 0;
-    int64_t key[9] = {};
+    int64_t key[13] = {};
     std::vector<int32_t> xmap, ymap;   // the mapping's real columns and rows to source ones
     std::vector<int32_t> xfirst, yfirst;   // and back: the first real column and row of each source one
     std::vector<Rect> open, next;      // changed source rectangles still growing downwards
+    BLTscalePlan plan;                      // BLTscaleByChange's smooth filters: taps and weights
+    bool smooth = false;               // render through the plan (two taps) instead of the maps
+    bool bars = false;                 // BLTscaleByChange: the image outside the rectangle is to be made black
 };
 
 inline constexpr int32_t BLT_CHUNK = 16;
@@ -33,3 +37,10 @@ int BLTcopyByChange(BLTshown* st, const BLTtarget& image, const SurfaceBits* src
            bool byChange = true);
 int BLTstretchByChange(BLTshown* st, const BLTtarget& image, const SurfaceBits* src, int32_t w, int32_t h, std::vector<Rect>* out,
               bool byChange = true);
+// The whole source scaled onto the real rectangle `dest` (it may reach past the image, which then
+// shows its part) by a filter; the image outside dest is made black when the mapping is new. Sharp
+// is nearest: real pixel X inside dest shows source column floor((X - dest.x) * width / dest.w), and
+// likewise for rows. The smooth filters re-render the window pixels whose two taps touch a changed
+// source pixel, through BLTscale. `part` (null: all) limits the source looked at, as BLTcopyByChange's r does.
+int BLTscaleByChange(BLTshown* st, const BLTtarget& image, const SurfaceBits* src, Rect dest, PresentFilter filter, std::vector<Rect>* out,
+            bool byChange = true, const Rect* part = nullptr);

@@ -8,17 +8,23 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/shell/closerules.h"
 #include "platform/posix/frameclock.h"
 #include "platform/shell.h"
 #include "platform/sdl/sdlsyswm.h"
 #include "platform/sdl/sdlvideo.h"
+#include "platform/x11/x11connection.h"
+#include "platform/x11/x11handover.h"
 #include "platform/x11/x11windows.h"
 #include "platform/timer.h"
 #include "platform/video.h"
@@ -30,9 +36,15 @@ constexpr const char* kWindowClass = "yukiwari";
 struct ShellState {
     ShellClient client{};
     SDL_Window* window = nullptr;
+    std::vector<SDL_Window*> more;   // the saver's other windows (one per output under Wayland)
     uint64_t foreignXid = 0;
     CloseRules rules{};
     bool created = false, closed = false, closeRequested = false;
+    bool focusCheck = false;   // a window of several lost the focus: does another one have it now?
+    // Under Wayland a client learns where the pointer is only when it enters one of its windows: the
+    // close rule's reference is then the first position reported.
+    bool referenceUnknown = false;
+    int motionX = 0, motionY = 0;   // the desktop position of the window the last motion came in
     bool quitPosted = false;
     int32_t quitCode = 0;
     int wake[2] = {-1, -1};
@@ -67,7 +79,8 @@ void installSignals() {
     struct sigaction sa{};
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
-    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &sa, nullptr);
+    // SIGQUIT (Ctrl-\ in a terminal) too: every orderly end restores the display mode.
+    for (int s : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaction(s, &sa, nullptr);
 }
 
 void postQuit(int32_t code) {
@@ -85,13 +98,8 @@ intptr_t send(uint32_t message, uintptr_t wparam, intptr_t lparam) {
 intptr_t defaultProc(void*, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     int32_t sx = 0, sy = 0;
     if (message == SHELL_MSG_MOUSEMOVE) {
-        int wx = 0, wy = 0;
-        {
-            std::lock_guard<std::mutex> g(SDLvideoLock());
-            if (sh().window) SDL_GetWindowPosition(sh().window, &wx, &wy);
-        }
-        sx = static_cast<int32_t>(static_cast<uint32_t>(lparam) & 0xFFFFu) + wx;
-        sy = static_cast<int16_t>((static_cast<uint32_t>(lparam) >> 16) & 0xFFFFu) + wy;
+        sx = static_cast<int32_t>(static_cast<uint32_t>(lparam) & 0xFFFFu) + sh().motionX;
+        sy = static_cast<int16_t>((static_cast<uint32_t>(lparam) >> 16) & 0xFFFFu) + sh().motionY;
     }
     if (CLOSEjudge(&sh().rules, message, wparam, sx, sy)) sh().closeRequested = true;
     return 0;
@@ -102,6 +110,8 @@ void takeMouseReference() {
     SDL_GetGlobalMouseState(&x, &y);
     sh().rules.refX = x;
     sh().rules.refY = y;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    sh().referenceUnknown = driver && std::strcmp(driver, "wayland") == 0;
 }
 
 void printStats() {
@@ -136,7 +146,9 @@ void closeWindow() {
         SDLvideoDetach();
         std::lock_guard<std::mutex> g(SDLvideoLock());
         if (s.window) SDL_DestroyWindow(s.window);
+        for (SDL_Window* w : s.more) SDL_DestroyWindow(w);
         s.window = nullptr;
+        s.more.clear();
     }
     std::unique_lock<std::mutex> g(s.m);
     if (s.remoteClose && !s.remoteDone) {
@@ -206,7 +218,9 @@ void dispatch(const SDL_Event& e) {
             SDLvideoExposed();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            send(SHELL_MSG_ACTIVATEAPP, 0, 0);
+            // With a window per monitor the focus may only move to another of them.
+            if (s.more.empty()) send(SHELL_MSG_ACTIVATEAPP, 0, 0);
+            else s.focusCheck = true;
             break;
         default:
             break;
@@ -221,9 +235,23 @@ void dispatch(const SDL_Event& e) {
     case SDL_MOUSEWHEEL:
         send(SHELL_MSG_MOUSEWHEEL, 0, 0);
         break;
-    case SDL_MOUSEMOTION:
+    case SDL_MOUSEMOTION: {
+        // Positions are the window's own: with a window per monitor, each has its place on the desktop.
+        int wx = 0, wy = 0;
+        {
+            std::lock_guard<std::mutex> g(SDLvideoLock());
+            SDL_Window* w = SDL_GetWindowFromID(e.motion.windowID);
+            if (w || s.window) SDL_GetWindowPosition(w ? w : s.window, &wx, &wy);
+        }
+        s.motionX = wx, s.motionY = wy;
+        if (s.referenceUnknown && s.rules.saver) {
+            s.rules.refX = e.motion.x + wx;
+            s.rules.refY = e.motion.y + wy;
+            s.referenceUnknown = false;
+        }
         send(SHELL_MSG_MOUSEMOVE, 0, CLOSEpackPoint(e.motion.x, e.motion.y));
         break;
+    }
     case SDL_SYSWMEVENT:
         if (s.foreignXid && X11isDestroyed(SDLx11Event(e), s.foreignXid)) s.closeRequested = true;
         break;
@@ -247,6 +275,11 @@ int messageLoop() {
         }
         SDL_Event e;
         while (!s.closeRequested && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) dispatch(e);
+        if (s.focusCheck && !s.closeRequested) {
+            s.focusCheck = false;
+            SDL_Window* f = SDL_GetKeyboardFocus();
+            if (f != s.window && std::find(s.more.begin(), s.more.end(), f) == s.more.end()) send(SHELL_MSG_ACTIVATEAPP, 0, 0);
+        }
         if (s.closeRequested) closeWindow();
         if (s.quitPosted) break;
         pollfd fds[2] = {{s.wake[0], POLLIN, 0}, {xfd, POLLIN, 0}};
@@ -261,6 +294,26 @@ int messageLoop() {
     return s.quitCode;
 }
 
+// Wayland where the session asks for it (SDL_VIDEODRIVER=wayland, or a Wayland display and no X
+// one); else X11. Windows of other programs are X windows.
+bool useWayland(bool foreign) {
+    if (foreign) return false;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && std::strcmp(asked, "wayland") == 0) return true;
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (!x || !*x) && w && *w;
+}
+
+// The program's own X connection, opened before SDL's and kept to the end. One line and false
+// when there is no display.
+bool openX11() {
+    std::string why;
+    if (X11open(&why)) return true;
+    std::fprintf(stderr, "yukiwari: cannot open the display: %s\n", why.c_str());
+    return false;
+}
+
 bool startVideo(const ShellClient& client, bool foreign) {
     sh().client = client;
     installSignals();
@@ -269,10 +322,19 @@ bool startVideo(const ShellClient& client, bool foreign) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (foreign) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+    // Only a driver that shows something: SDL would otherwise fall back to an offscreen one and run
+    // unseen for ever.
+    const char* driver = useWayland(foreign) ? "wayland" : "x11";
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
     setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "yukiwari: cannot open the display: %s\n", SDL_GetError());
+        return false;
+    }
+    const char* got = SDL_GetCurrentVideoDriver();
+    if (!got || std::strcmp(got, driver) != 0) {
+        std::fprintf(stderr, "yukiwari: cannot open the display: SDL's %s driver is not available\n", driver);
+        SDL_Quit();
         return false;
     }
     X11installErrorHandler();
@@ -295,17 +357,37 @@ int runWindow() {
 }  // namespace
 
 int SDLrunSaver(const ShellClient& client) {
-    if (X11raiseOther(kSaverTitle, kWindowClass, 0)) return 0;
+    if (!useWayland(false)) {
+        if (!openX11()) return 1;
+        // A saver runs already: it comes to the front and this run ends, as on the other system.
+        if (X11raiseOther(kSaverTitle, kWindowClass, 0)) return 0;
+    }
     if (!startVideo(client, false)) return 1;
     ShellState& s = sh();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "wayland") == 0) {
+        // A Wayland window covers one output: one full-screen window on each, in real pixels.
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect b;
+            if (SDL_GetDisplayBounds(i, &b) != 0) continue;
+            SDL_Window* w = SDL_CreateWindow(kSaverTitle, b.x, b.y, b.w, b.h,
+                                             SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS |
+                                                 SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+            if (!w) continue;
+            if (!s.window) s.window = w;
+            else s.more.push_back(w);
+        }
+        SDLvideoSetExtraWindows(s.more);
+    }
     SDL_Rect all{0, 0, 0, 0};
     for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
         SDL_Rect b;
         if (SDL_GetDisplayBounds(i, &b) == 0) SDL_UnionRect(&all, &b, &all);
     }
     if (all.w <= 0 || all.h <= 0) all = SDL_Rect{0, 0, 640, 480};
-    s.window = SDL_CreateWindow(kSaverTitle, all.x, all.y, all.w, all.h,
-                                SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR);
+    if (!s.window)
+        s.window = SDL_CreateWindow(kSaverTitle, all.x, all.y, all.w, all.h,
+                                    SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR);
     if (!s.window) {
         std::fprintf(stderr, "yukiwari: cannot create the window: %s\n", SDL_GetError());
         SDL_Quit();
@@ -319,10 +401,7 @@ int SDLrunSaver(const ShellClient& client) {
 }
 
 int SDLrunForeign(const ShellClient& client, uint64_t xid) {
-    if (xid == 0 && X11rootWindow() == 0) {
-        std::fprintf(stderr, "yukiwari: cannot open the display\n");
-        return 1;
-    }
+    if (!openX11()) return 1;
     if (!X11windowExists(xid)) {
         std::fprintf(stderr, "yukiwari: no window 0x%llx\n", static_cast<unsigned long long>(xid));
         return -1;

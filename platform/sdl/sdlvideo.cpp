@@ -6,13 +6,17 @@
 
 #include <time.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/debug.h"
 #include "platform/headless/bitmap.h"
 #include "platform/posix/frameclock.h"
-#include "platform/sdl/surfacepresent.h"
+#include "platform/sdl/monitors.h"
+#include "platform/sdl/renderpresent.h"
 #include "platform/sdl/sdlsyswm.h"
+#include "platform/sdl/surfacepresent.h"
 #include "platform/x11/xpresent.h"
 
 namespace {
@@ -24,6 +28,9 @@ struct VideoState {
     SDL_Window* window = nullptr;
     bool foreign = false;
     bool x11 = false;                   // presenting on the X11 connection of its own, else through SDL
+    bool rp = false;                    // presenting through SDL's renderer (Wayland, a GPU)
+    bool forceRenderer = false;         // YUKIWARI_PRESENT=gpu: the renderer whatever GL is under it
+    std::vector<SDL_Window*> extra;     // more windows of the saver (one per monitor under Wayland)
     int32_t measuredWidth = 0, measuredHeight = 0;
     int32_t logicalWidth = 0, logicalHeight = 0;
     bool held = false, fullScreenMode = false;
@@ -33,6 +40,13 @@ struct VideoState {
     uint32_t presents = 0;
     uint64_t presentNs = 0;             // processor time spent putting pictures on the screen
     SDLshellHooks hooks{};
+    // The presentation choices, and full screen asked for but not switched to (the picture is then
+    // scaled over the monitors by the choices).
+    PresentChoice choice{};
+    bool enlarged = false;
+    bool switchRefused = false;
+    std::vector<VWview> views;
+    bool viewsOn = false;
 };
 // Never destroyed: the clock thread may still present while the process exits.
 VideoState& vs() {
@@ -41,6 +55,7 @@ VideoState& vs() {
 }
 
 bool videoUp() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+void relayout();
 
 int displayIndex() {
     int i = vs().window ? SDL_GetWindowDisplayIndex(vs().window) : 0;
@@ -98,9 +113,10 @@ int enumMode(int32_t index, DisplayModeInfo* out) {
 }
 
 // The mode a window of ours is switched to is SDL's full-screen display mode; leaving full screen
-// restores the desktop's mode. Depth requests alone are ignored (X keeps its depth). When no real
-// switch happens (a foreign window, a server with a single mode) the copies keep the requested
-// layout and the window shows it scaled, as a monitor shows a lower mode.
+// restores the desktop's mode. Depth requests alone are ignored (X keeps its depth). The switch is
+// made only to exactly the requested size; when it cannot be made (a foreign window, a driver that
+// has no such mode or switches none, or the choice not to switch) the copies keep the requested
+// layout and the picture is scaled over the monitors by the scaling choice.
 int changeMode(int32_t width, int32_t height, int32_t) {
     VideoState& v = vs();
     if (width <= 0 || height <= 0) return 1;
@@ -110,24 +126,35 @@ int changeMode(int32_t width, int32_t height, int32_t) {
     if (restore) {
         v.logicalWidth = v.measuredWidth;
         v.logicalHeight = v.measuredHeight;
-        if (v.window && !v.foreign && v.fullScreenMode) {
+        if (v.window && !v.foreign && v.fullScreenMode && !v.switchRefused) {
             SDL_SetWindowFullscreen(v.window, 0);
             SDL_SetWindowSize(v.window, desk.w, desk.h);
             SDL_SetWindowPosition(v.window, 0, 0);
         }
-        v.fullScreenMode = false;
+        v.fullScreenMode = v.switchRefused = false;
+        relayout();
         return 1;
     }
     v.logicalWidth = width;
     v.logicalHeight = height;
     v.fullScreenMode = true;
-    if (v.window && !v.foreign) {
-        SDL_DisplayMode want{0, width, height, 0, nullptr}, got{};
-        if (SDL_GetClosestDisplayMode(displayIndex(), &want, &got)) {
-            SDL_SetWindowDisplayMode(v.window, &got);
-            SDL_SetWindowFullscreen(v.window, SDL_WINDOW_FULLSCREEN);
-        }
+    const char* why = nullptr;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    SDL_DisplayMode want{0, width, height, 0, nullptr}, got{};
+    if (!v.window) why = nullptr;
+    else if (v.choice.modeSwitch == 0) why = "";
+    else if (v.foreign) why = "the window is another program's";
+    else if (!driver || std::strcmp(driver, "x11") != 0) why = "the video driver switches no modes";
+    else if (!SDL_GetClosestDisplayMode(displayIndex(), &want, &got) || got.w != width || got.h != height) why = "the display has no such mode";
+    else if (SDL_SetWindowDisplayMode(v.window, &got) != 0 || SDL_SetWindowFullscreen(v.window, SDL_WINDOW_FULLSCREEN) != 0)
+        why = SDL_GetError();
+    v.switchRefused = why != nullptr;
+    if (why && *why) {
+        char line[256];
+        SDL_snprintf(line, sizeof line, "changeMode : %dx%d refused (%s), the picture is scaled instead\n", width, height, why);
+        PLTdebugOutput(line);
     }
+    relayout();
     return 1;
 }
 
@@ -154,6 +181,7 @@ void windowRelease() {
     std::lock_guard<std::mutex> g(vs().lock);
     vs().held = false;
     if (vs().x11) X11presentForgetBack();
+    else if (vs().rp) RPforgetBack();
     else SDLsurfaceDropPending();
 }
 
@@ -184,7 +212,58 @@ void timerStop() {
 void presented() {
     if (CLKonClockThread()) return;
     if (vs().x11) X11presentFlush(true);
+    if (vs().rp) vs().presentedThisTick |= RPflush();
     timerStop();
+}
+
+// Whether the picture is placed by views over the monitors, and which: the real mode switch, the
+// small window and today's forms with the default choices keep their own exact paths.
+void relayout() {
+    VideoState& v = vs();
+    v.viewsOn = false;
+    if (v.rp) {
+        // The renderer draws views only: today's forms are views too.
+        const PresentChoice& c = v.choice;
+        PresentScaling scaling = c.scaling;
+        PresentMonitors monitors = c.monitors;
+        if (v.fullScreenMode && !v.switchRefused) scaling = SCALE_STRETCH, monitors = MONITORS_SPAN;   // the window is the mode
+        else if (!v.fullScreenMode && !v.enlarged) scaling = SCALE_CENTRE;
+        int32_t w = 0, h = 0;
+        std::vector<VWmonitor> m = RPmonitors(&w, &h);
+        if (v.extra.empty()) m = MONwindowMonitors(v.window);
+        v.views = VWlayout(w, h, m, monitors, scaling);
+        RPsetViews(v.views, c.filter);
+        return;
+    }
+    if (v.window && v.measuredWidth >= 640 && v.measuredHeight >= 480) {
+        const PresentChoice& c = v.choice;
+        PresentScaling scaling = c.scaling;
+        if (v.fullScreenMode) v.viewsOn = v.switchRefused;
+        else if (v.enlarged) v.viewsOn = c.monitors != MONITORS_SPAN || c.scaling != SCALE_STRETCH || c.filter != FILTER_SHARP;
+        else {
+            v.viewsOn = c.monitors != MONITORS_SPAN;   // windowed: a centred 1:1 copy on each monitor
+            scaling = SCALE_CENTRE;
+        }
+        if (v.viewsOn) {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(v.window, &w, &h);
+            v.views = VWlayout(w, h, MONwindowMonitors(v.window), c.monitors, scaling);
+            v.viewsOn = !v.views.empty();
+        }
+    }
+    if (v.x11) X11presentSetViews(v.viewsOn ? &v.views : nullptr, v.choice.filter);
+}
+
+// SDL's renderer for every window of the saver; v.rp says whether that worked.
+void openRenderer() {
+    VideoState& v = vs();
+    std::vector<RPwindow> all{{v.window, 0, 0}};
+    for (SDL_Window* w : v.extra) all.push_back(RPwindow{w, 0, 0});
+    for (RPwindow& w : all) SDL_GetWindowPosition(w.window, &w.x, &w.y);
+    v.rp = RPopen(all);
+    if (!v.rp) std::fprintf(stderr, "yukiwari: no renderer for the window: %s\n", SDL_GetError());
+    if (v.rp && v.stats) std::fprintf(stderr, "yukiwari-stats: renderer=%s\n", RPrendererName());
+    RPsetVerify(std::getenv("YUKIWARI_VERIFY") != nullptr);
 }
 
 int windowCopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy) {
@@ -192,6 +271,11 @@ int windowCopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy) {
     std::lock_guard<std::mutex> g(v.lock);
     if (!v.window || !v.held) return 0;
     timerStart();
+    if (v.rp) {
+        RPpresent(back, r.x <= 0 && r.y <= 0 && r.x + r.w >= back->width && r.y + r.h >= back->height);
+        presented();
+        return 1;
+    }
     int done = v.x11 ? X11presentCopy(back, r, wx, wy, v.logicalWidth, v.logicalHeight)
                      : SDLsurfaceCopy(back, r, wx, wy, v.logicalWidth, v.logicalHeight);
     v.presentedThisTick |= done != 0;
@@ -205,6 +289,11 @@ int windowStretch(const SurfaceBits* back, int32_t width, int32_t height) {
     std::lock_guard<std::mutex> g(v.lock);
     if (!v.window || !v.held) return 0;
     timerStart();
+    if (v.rp) {
+        RPpresent(back, true);
+        presented();
+        return 1;
+    }
     int done = v.x11 ? X11presentStretch(back, width, height, v.logicalWidth, v.logicalHeight)
                      : SDLsurfaceStretch(back, width, height, v.logicalWidth, v.logicalHeight);
     v.presentedThisTick |= done != 0;
@@ -221,9 +310,13 @@ void windowShow() {
     std::lock_guard<std::mutex> g(vs().lock);
     if (!vs().window || vs().foreign) return;
     SDL_ShowWindow(vs().window);
+    for (SDL_Window* w : vs().extra) SDL_ShowWindow(w);
     SDL_RaiseWindow(vs().window);
     if (vs().x11) X11presentSizeChanged();
-    else SDLsurfaceSizeChanged();
+    else if (vs().rp) {
+        RPsizeChanged();
+        relayout();
+    } else SDLsurfaceSizeChanged();
 }
 
 void windowMeasure(int32_t* width, int32_t* height) {
@@ -234,6 +327,7 @@ void windowMeasure(int32_t* width, int32_t* height) {
     *width = w, *height = h;
     v.measuredWidth = w, v.measuredHeight = h;
     if (!v.fullScreenMode) v.logicalWidth = w, v.logicalHeight = h;
+    relayout();
 }
 
 void windowClose(int32_t code) {
@@ -276,13 +370,24 @@ void SDLvideoAttach(SDL_Window* window, bool foreign) {
     v.window = window;
     v.foreign = foreign;
     v.stats = std::getenv("YUKIWARI_STATS") != nullptr;
-    // YUKIWARI_PRESENT=sdl keeps to SDL's window surface (tests of that path).
+    // YUKIWARI_PRESENT=sdl keeps to SDL's window surface, =gpu to SDL's renderer (tests of those paths).
     const char* present = std::getenv("YUKIWARI_PRESENT");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    v.forceRenderer = present && std::strcmp(present, "gpu") == 0 && !foreign;
+    // Under Wayland SDL gives a window surface only through GL: the renderer is the way to the screen.
+    const bool wayland = driver && std::strcmp(driver, "wayland") == 0;
+    v.rp = false;
+    if (v.forceRenderer || wayland) openRenderer();
     const SDLx11Window x = SDLx11Of(window);
-    v.x11 = !(present && std::strcmp(present, "sdl") == 0) && X11presentOpen(x.display, x.window);
+    v.x11 = !v.rp && !(present && std::strcmp(present, "sdl") == 0) && X11presentOpen(x.display, x.window);
     if (v.x11) X11presentSetVerify(std::getenv("YUKIWARI_VERIFY") != nullptr);
-    SDLsurfaceAttach(v.x11 ? nullptr : window);
+    SDLsurfaceAttach(v.x11 || v.rp ? nullptr : window);
     if (foreign && !v.x11) SDLsurfaceSizeChanged();
+}
+
+void SDLvideoSetExtraWindows(const std::vector<SDL_Window*>& windows) {
+    std::lock_guard<std::mutex> g(vs().lock);
+    vs().extra = windows;
 }
 
 void SDLvideoDetach() {
@@ -291,6 +396,9 @@ void SDLvideoDetach() {
     v.window = nullptr;
     v.held = false;
     if (v.x11) X11presentClose();
+    if (v.rp) RPclose();
+    v.rp = false;
+    v.extra.clear();
     SDLsurfaceAttach(nullptr);
 }
 
@@ -298,13 +406,16 @@ void SDLvideoSizeChanged() {
     std::lock_guard<std::mutex> g(vs().lock);
     if (!vs().window) return;
     if (vs().x11) X11presentSizeChanged();
+    else if (vs().rp) RPsizeChanged();
     else SDLsurfaceSizeChanged();
+    if (vs().viewsOn || vs().rp) relayout();
 }
 
 void SDLvideoExposed() {
     std::lock_guard<std::mutex> g(vs().lock);
     if (!vs().window) return;
     if (vs().x11) X11presentExposed();
+    else if (vs().rp) RPexposed();
     else SDLsurfaceExposed();
 }
 
@@ -312,6 +423,7 @@ bool SDLvideoFlush() {
     VideoState& v = vs();
     std::lock_guard<std::mutex> g(v.lock);
     if (v.x11) X11presentFlush(false);
+    else if (v.rp) v.presentedThisTick = RPflush();
     else SDLsurfaceFlush();
     timerStop();
     if (v.presentedThisTick) ++v.presents;
@@ -322,6 +434,31 @@ bool SDLvideoFlush() {
 void SDLvideoBeforeTick() {
     std::lock_guard<std::mutex> g(vs().lock);
     if (vs().x11) X11presentBeforeWrite();
+}
+
+void SDLvideoSetPresentation(const PresentChoice& choice, bool enlarged) {
+    VideoState& v = vs();
+    std::lock_guard<std::mutex> g(v.lock);
+    v.choice = choice;
+    v.enlarged = enlarged;
+    // Choices beyond the exact forms go to the GPU where there is a real one: Mesa's software GL would
+    // cost more than the software path (the forms of the default choices always keep that path).
+    const PresentChoice d{};
+    const bool exactForms = choice.scaling == d.scaling && choice.filter == d.filter && choice.monitors == d.monitors &&
+                            choice.modeSwitch == d.modeSwitch;
+    const char* present = std::getenv("YUKIWARI_PRESENT");
+    if (!v.rp && v.window && !v.foreign && !exactForms && !present && RPhardwareGL()) {
+        if (v.x11) X11presentClose();
+        v.x11 = false;
+        SDLsurfaceAttach(nullptr);
+        openRenderer();
+        if (!v.rp) {
+            const SDLx11Window x = SDLx11Of(v.window);
+            v.x11 = X11presentOpen(x.display, x.window);   // no renderer after all: the software path as before
+            SDLsurfaceAttach(v.x11 ? nullptr : v.window);
+        }
+    }
+    relayout();
 }
 
 void SDLvideoSetShellHooks(const SDLshellHooks& hooks) { vs().hooks = hooks; }
@@ -340,4 +477,5 @@ void SDLvideoVerifyCounts(uint32_t* compared, uint32_t* differed) {
     std::lock_guard<std::mutex> g(vs().lock);
     *compared = *differed = 0;
     if (vs().x11) X11presentVerifyCounts(compared, differed);
+    if (vs().rp) RPverifyCounts(compared, differed);
 }

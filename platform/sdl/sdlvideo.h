@@ -2,6 +2,9 @@
 #pragma once
 #include <cstdint>
 #include <mutex>
+#include <vector>
+#include "platform/present/views.h"
+#include "platform/presentchoice.h"
 #include "platform/video.h"
 
 struct SDL_Window;
@@ -15,6 +18,9 @@ std::mutex& SDLvideoLock();
 // A foreign window belongs to another program (preview, hack): no mode changes, no raise or show.
 void SDLvideoAttach(SDL_Window* window, bool foreign);
 void SDLvideoDetach();
+// More windows of the saver, one per monitor (under Wayland, where a window covers one output), set
+// before SDLvideoAttach; SDLvideoDetach forgets them (the shell destroys them).
+void SDLvideoSetExtraWindows(const std::vector<SDL_Window*>& windows);
 // Main thread, on size changes and exposures. Both take the lock.
 void SDLvideoSizeChanged();
 void SDLvideoExposed();
@@ -23,6 +29,10 @@ void SDLvideoBeforeTick();
 // End of a clock callback: puts what the tick presented on the screen. True when that went through
 // SDL's own connection (events it read wait in SDL's queue).
 bool SDLvideoFlush();
+
+// What the program tells the presentation once the settings are read (the saver's start, right after
+// the settings file, before the window is measured): the choices and whether the enlarged display is on.
+void SDLvideoSetPresentation(const PresentChoice& choice, bool enlarged);
 
 // The shell's side of windowClose and postQuit (set by the shell).
 struct SDLshellHooks {

@@ -1,16 +1,22 @@
-// files.cpp - Windows files: no-sharing opens, whole-file atomic writes, the program path.
+// files.cpp - Windows files through the wide calls: no-sharing opens, whole-file atomic writes, the
+// program path and the per-user settings folder (%APPDATA%\yukiwari).
 #include "platform/files.h"
 
 #include <windows.h>
 
 #include <cstring>
+#include <string>
+
+#include "platform/win32/widepath.h"
 
 namespace {
 HANDLE asHandle(PlatformFile f) { return reinterpret_cast<HANDLE>(f.handle); }
 
 PlatformFile openRead(const char* path) {
     if (!path) return PlatformFile{-1};
-    HANDLE h = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const std::wstring wide = W32wide(path);
+    if (wide.empty()) return PlatformFile{-1};
+    HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return PlatformFile{-1};
     // Only regular files count: a directory handle cannot be read as a file.
     BY_HANDLE_FILE_INFORMATION info;
@@ -44,15 +50,16 @@ void fileClose(PlatformFile f) {
 }
 
 // The new contents go to a temporary file beside the target, which then replaces the target in one
-// step: a failed or interrupted write leaves the old file as it was.
+// step: a failed or interrupted write leaves the old file as it was. The system's error code of the
+// failing step is kept for the caller (the dialog names the reason).
 int writeAtomic(const char* path, const void* data, size_t length) {
-    if (!path) return 0;
-    size_t n = std::strlen(path);
-    char temp[MAX_PATH + 16];
-    if (n + 5 > MAX_PATH) return 0;
-    std::memcpy(temp, path, n);
-    std::memcpy(temp + n, ".tmp", 5);
-    HANDLE h = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const std::wstring target = W32wide(path);
+    if (target.empty()) {
+        SetLastError(ERROR_INVALID_NAME);
+        return 0;
+    }
+    const std::wstring temp = target + L".tmp";
+    HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return 0;
     const auto* in = static_cast<const uint8_t*>(data);
     bool ok = true;
@@ -63,9 +70,18 @@ int writeAtomic(const char* path, const void* data, size_t length) {
         length -= done;
     }
     if (ok && !FlushFileBuffers(h)) ok = false;
-    if (!CloseHandle(h)) ok = false;
-    if (!ok || !MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileA(temp);
+    DWORD error = ok ? 0 : GetLastError();
+    if (!CloseHandle(h) && ok) {
+        ok = false;
+        error = GetLastError();
+    }
+    if (ok && !MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        ok = false;
+        error = GetLastError();
+    }
+    if (!ok) {
+        DeleteFileW(temp.c_str());
+        SetLastError(error);
         return 0;
     }
     return 1;
@@ -73,44 +89,79 @@ int writeAtomic(const char* path, const void* data, size_t length) {
 
 int modulePath(char* out, size_t capacity) {
     if (capacity == 0) return 0;
-    DWORD cap = capacity > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<DWORD>(capacity);
-    DWORD n = GetModuleFileNameA(nullptr, out, cap);
-    if (n == 0 || n >= cap) {   // a truncated path is no path
-        out[0] = 0;
-        return 0;
+    out[0] = 0;
+    // Long paths: grow the buffer until the whole name fits (up to the system's limit).
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (n == 0) return 0;
+        if (n < buffer.size()) {
+            buffer.resize(n);
+            break;
+        }
+        if (buffer.size() >= 32768) return 0;
+        buffer.resize(buffer.size() * 2);
     }
+    const std::string path = W32utf8(buffer.c_str());
+    if (path.empty() || path.size() >= capacity) return 0;   // a truncated path is no path
+    std::memcpy(out, path.c_str(), path.size() + 1);
     return 1;
 }
 
-int setCurrentDir(const char* path) { return path && SetCurrentDirectoryA(path) ? 1 : 0; }
+int setCurrentDir(const char* path) {
+    const std::wstring wide = W32wide(path);
+    return !wide.empty() && SetCurrentDirectoryW(wide.c_str()) ? 1 : 0;
+}
 
-// Settings stay beside the program on Windows: there is no per-user directory.
+// %APPDATA%\yukiwari: where Windows keeps a user's program settings (the roaming profile). The
+// program's own folder is usually System32, which a standard user cannot write.
 int userConfigDir(char* out, size_t capacity) {
     if (capacity) out[0] = 0;
-    return 0;
+    wchar_t appData[32768];
+    const DWORD n = GetEnvironmentVariableW(L"APPDATA", appData, 32768);
+    if (n == 0 || n >= 32768) return 0;
+    const std::string dir = W32utf8(appData) + "\\yukiwari";
+    if (dir.size() >= capacity) return 0;
+    std::memcpy(out, dir.c_str(), dir.size() + 1);
+    return 1;
+}
+
+// Writable as the dialog writes it: the file opens for writing (without changing it) and its folder
+// takes a new file (the temporary one of the atomic write, removed again at once).
+int fileWritable(const char* path) {
+    const std::wstring wide = W32wide(path);
+    if (wide.empty()) return 0;
+    HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    CloseHandle(h);
+    const std::wstring probe = wide + L".tmp";
+    h = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_EXISTS ? 1 : 0;
+    CloseHandle(h);
+    DeleteFileW(probe.c_str());
+    return 1;
 }
 
 int makeDirs(const char* path) {
-    if (!path || !*path) return 0;
-    char buffer[MAX_PATH + 1];
-    size_t n = std::strlen(path);
-    if (n > MAX_PATH) return 0;
-    std::memcpy(buffer, path, n + 1);
+    std::wstring buffer = W32wide(path);
+    if (buffer.empty()) return 0;
+    const size_t n = buffer.size();
     // Each parent in turn, from the top; a drive ("C:") or a share needs no creating.
     for (size_t i = 1; i <= n; ++i) {
-        if (buffer[i] != '\\' && buffer[i] != '/' && buffer[i] != 0) continue;
-        if (buffer[i - 1] == ':' || buffer[i - 1] == '\\' || buffer[i - 1] == '/') continue;
-        char saved = buffer[i];
+        if (i < n && buffer[i] != L'\\' && buffer[i] != L'/') continue;
+        if (buffer[i - 1] == L':' || buffer[i - 1] == L'\\' || buffer[i - 1] == L'/') continue;
+        const wchar_t saved = i < n ? buffer[i] : L'\0';
         buffer[i] = 0;
-        CreateDirectoryA(buffer, nullptr);
-        buffer[i] = saved;
+        CreateDirectoryW(buffer.c_str(), nullptr);
+        if (i < n) buffer[i] = saved;
     }
-    DWORD attributes = GetFileAttributesA(path);
+    const DWORD attributes = GetFileAttributesW(buffer.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
 }
 
 constexpr PlatformFiles kFiles{"win32", openRead, fileSize, fileRead, fileClose, writeAtomic, modulePath, setCurrentDir};
-constexpr PlatformPaths kPaths{"win32", userConfigDir, makeDirs};
+constexpr PlatformPaths kPaths{"win32", userConfigDir, makeDirs, fileWritable};
 }  // namespace
 
 constinit const PlatformFiles* platformFiles = &kFiles;

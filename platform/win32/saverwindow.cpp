@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <imm.h>
 
+#include <atomic>
 #include <cstdlib>
 
 #include "platform/win32/win32.h"
@@ -12,6 +13,7 @@
 namespace {
 ShellClient shellClient{};
 bool saverMode = false;   // false: preview, which never closes itself
+bool windowDestroyed = false;
 POINT reference{};         // cursor position the mouse-travel rule measures from
 HIMC savedInputContext = nullptr;
 UINT autoPlayMessage = 0;
@@ -35,6 +37,7 @@ LRESULT CALLBACK saverProcedure(HWND window, UINT message, WPARAM wparam, LPARAM
         if (saverMode) savedInputContext = ImmAssociateContext(window, nullptr);
         break;
     case WM_DESTROY:
+        windowDestroyed = true;
         if (saverMode) ImmAssociateContext(window, savedInputContext);
         PostQuitMessage(0);
         break;
@@ -117,13 +120,41 @@ bool registerSaverClass(HINSTANCE instance) {
     return RegisterClassA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-int messageLoop() {
+// A preview's parent belongs to another process (the control panel's sample), which may end without
+// destroying its windows; the preview then has no one to show to. Checked after every tick on the
+// clock thread, which tells the window thread.
+constexpr UINT kParentGone = WM_APP + 3;
+std::atomic<HWND> watchedParent{nullptr};
+std::atomic<DWORD> previewThread{0};
+void watchParent() {
+    HWND parent = watchedParent.load();
+    if (parent && !IsWindow(parent)) {
+        watchedParent.store(nullptr);
+        PostThreadMessageW(previewThread, kParentGone, 0, 0);
+    }
+}
+
+void endPreviewWithoutParent(HWND preview, HWND parent) {
+    if (IsWindow(parent)) return;
+    if (IsWindow(preview)) {
+        DestroyWindow(preview);   // the destroy sequence runs, then the loop's quit
+        return;
+    }
+    // The system took the child away with its parent, without a destruction message.
+    if (windowDestroyed) return;
+    windowDestroyed = true;
+    shellClient.windowProc(preview, SHELL_MSG_DESTROY, 0, 0);
+    PostQuitMessage(0);
+}
+
+int messageLoop(HWND preview = nullptr, HWND parent = nullptr) {
     MSG msg{};
     BOOL got;
     while ((got = GetMessageA(&msg, nullptr, 0, 0)) != 0) {
         if (got == -1) return -1;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
+        if (preview && msg.message == kParentGone) endPreviewWithoutParent(preview, parent);
     }
     return static_cast<int>(msg.wParam);
 }
@@ -166,5 +197,10 @@ int W32runPreview(void* instanceHandle, void* parentHandle) {
     HWND window = CreateWindowExA(0, W32_SAVER_CLASS, W32_PREVIEW_TITLE, WS_CHILD | WS_VISIBLE, 0, 0,
                                   area.right - area.left, area.bottom - area.top, parent, nullptr, instance, nullptr);
     if (!window) return -1;
-    return messageLoop();
+    previewThread = GetCurrentThreadId();
+    watchedParent = parent;
+    W32clockAfterTick(watchParent);
+    const int status = messageLoop(window, parent);
+    W32clockAfterTick(nullptr);
+    return status;
 }

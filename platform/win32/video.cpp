@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "platform/win32/widepath.h"
 
 namespace {
 HDC windowContext = nullptr;
@@ -195,7 +196,8 @@ void postQuit(int32_t code) { PostQuitMessage(code); }
 
 int askRetryCancel(const char* text) {
     prompting.store(true);
-    int answer = MessageBoxA(saverWindow(), text, "", MB_RETRYCANCEL);
+    // The text names a path, which is UTF-8 inside the program.
+    int answer = MessageBoxW(saverWindow(), W32wide(text).c_str(), L"", MB_RETRYCANCEL);
     prompting.store(false);
     return answer == IDRETRY ? 1 : 0;
 }

@@ -7,7 +7,11 @@
 #include "platform/video.h"
 
 const PlatformVideo* W32video();   // GDI drawing, display modes, the saver window's operations
-const PlatformTimer* W32timer();   // multimedia one-shot timer, run on the window thread
+const PlatformTimer* W32timer();   // one-shot callbacks on a grid, run on a clock thread
+// Called on the clock thread after every callback (the preview's watch of its parent); null for none.
+void W32clockAfterTick(void (*after)());
+// Clock callbacks run so far, and milliseconds since the clock was first armed (the stats line).
+void W32clockCounts(uint32_t* callbacks, uint32_t* sinceFirstArmMs);
 
 // The program's side of the saver window (the lifecycle), set before any window is made.
 void W32setShellClient(const ShellClient& client);

@@ -1,50 +1,40 @@
-// x11windows.cpp - X11 beyond SDL: foreign windows, the root window, a non-fatal error handler, the
-// connection descriptor and the single-instance search.
+// x11windows.cpp - X11 beyond SDL: foreign windows, the root window, a non-fatal error handler for
+// SDL's connection, and that connection's descriptor.
 #include "platform/x11/x11windows.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <xcb/xcb.h>
+
 #include <atomic>
-#include <cstdio>
-#include <cstring>
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/x11/x11connection.h"
 
 namespace {
 std::atomic<uint64_t> lastErrorResource{0};
-std::atomic<int> probeFailed{0};
 
 int recordError(Display*, XErrorEvent* e) {
     lastErrorResource.store(e->resourceid);
     return 0;
 }
-
-int probeError(Display*, XErrorEvent*) {
-    probeFailed.store(1);
-    return 0;
-}
 }  // namespace
 
 bool X11windowExists(uint64_t xid) {
-    if (xid == 0) return false;
-    Display* d = XOpenDisplay(nullptr);
-    if (!d) return false;
-    probeFailed.store(0);
-    auto old = XSetErrorHandler(probeError);
-    XWindowAttributes a;
-    Status ok = XGetWindowAttributes(d, static_cast<Window>(xid), &a);
-    XSync(d, False);
-    XSetErrorHandler(old);
-    XCloseDisplay(d);
-    return ok != 0 && probeFailed.load() == 0;
+    xcb_connection_t* c = X11connection();
+    if (xid == 0 || xid > UINT32_MAX || !c) return false;
+    xcb_generic_error_t* e = nullptr;
+    xcb_get_window_attributes_reply_t* a =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, static_cast<xcb_window_t>(xid)), &e);
+    const bool exists = a != nullptr && e == nullptr;
+    std::free(a);
+    std::free(e);
+    return exists;
 }
 
-uint64_t X11rootWindow() {
-    Display* d = XOpenDisplay(nullptr);
-    if (!d) return 0;
-    uint64_t root = DefaultRootWindow(d);
-    XCloseDisplay(d);
-    return root;
-}
+uint64_t X11rootWindow() { return X11defaultRoot(); }
 
 void X11installErrorHandler() { XSetErrorHandler(recordError); }
 
@@ -73,47 +63,4 @@ void X11noteError(uint64_t resource) { lastErrorResource.store(resource); }
 int X11connectionFd(void* display) {
     Display* d = static_cast<Display*>(display);
     return d ? ConnectionNumber(d) : -1;
-}
-
-bool X11raiseOther(const char* title, const char* className, uint64_t self) {
-    Display* d = XOpenDisplay(nullptr);
-    if (!d) return false;
-    const Window selfId = static_cast<Window>(self);
-    Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
-    unsigned int n = 0;
-    bool found = false;
-    auto old = XSetErrorHandler(probeError);
-    if (XQueryTree(d, root, &root, &parent, &children, &n)) {
-        for (unsigned int i = 0; i < n && !found; ++i) {
-            Window w = children[i];
-            // Window managers may reparent: look one level down as well.
-            Window cand[2] = {w, 0};
-            Window r2, p2, *kids = nullptr;
-            unsigned int nk = 0;
-            if (XQueryTree(d, w, &r2, &p2, &kids, &nk) && nk == 1) cand[1] = kids[0];
-            if (kids) XFree(kids);
-            for (Window c : cand) {
-                if (!c || c == selfId) continue;
-                char* name = nullptr;
-                XClassHint hint{nullptr, nullptr};
-                bool nameMatch = XFetchName(d, c, &name) && name && std::strcmp(name, title) == 0;
-                bool classMatch = XGetClassHint(d, c, &hint) && hint.res_class && std::strcmp(hint.res_class, className) == 0;
-                if (name) XFree(name);
-                if (hint.res_name) XFree(hint.res_name);
-                if (hint.res_class) XFree(hint.res_class);
-                XWindowAttributes a;
-                if (nameMatch && classMatch && XGetWindowAttributes(d, c, &a) && a.map_state == IsViewable) {
-                    XRaiseWindow(d, w);
-                    XSetInputFocus(d, c, RevertToParent, CurrentTime);
-                    found = true;
-                    break;
-                }
-            }
-        }
-    }
-    if (children) XFree(children);
-    XSync(d, False);
-    XSetErrorHandler(old);
-    XCloseDisplay(d);
-    return found;
 }

@@ -1,9 +1,10 @@
 // x11windows.h - what the shell needs from X11 beyond SDL: windows of other programs (existence, events,
-// errors once they are gone), the root window, the connection's descriptor, and single-instance search.
+// errors once they are gone), the root window and the descriptor of SDL's connection.
 #pragma once
 #include <cstdint>
 
-// On a short connection of its own: whether xid names a window, and the default root window.
+// On the program's own connection (X11open): whether xid names a window, and the default root window
+// (0 without a connection).
 bool X11windowExists(uint64_t xid);
 uint64_t X11rootWindow();
 
@@ -21,6 +22,3 @@ bool X11sawErrorOn(uint64_t xid);
 void X11noteError(uint64_t resource);
 // File descriptor of an Xlib connection (may be null: -1).
 int X11connectionFd(void* display);
-
-// A top-level window with this title and the program's class, other than `self`: raised and focused.
-bool X11raiseOther(const char* title, const char* className, uint64_t self);

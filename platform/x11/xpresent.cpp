@@ -1,4 +1,4 @@
-// xpresent.cpp - presentation on an XCB connection of its own: shared-memory surfaces put row by row,
+// xpresent.cpp - presentation on the program's XCB connection: shared-memory surfaces put row by row,
 // a shared window image rendered by change for the scaled forms, repaints, and a sync whose reply is
 // collected before that memory is written again.
 #include "platform/x11/xpresent.h"
@@ -18,6 +18,7 @@
 
 #include "platform/present/blit.h"
 #include "platform/present/presentdiff.h"
+#include "platform/x11/x11connection.h"
 #include "platform/x11/x11windows.h"
 
 namespace {
@@ -31,7 +32,7 @@ struct Segment {
     bool tried = false, attached = false;
 };
 
-enum class Form { none, direct, image };
+enum class Form { none, direct, image, views };
 
 struct PresentState {
     xcb_connection_t* c = nullptr;
@@ -41,6 +42,9 @@ struct PresentState {
     std::vector<Segment*> segments;       // surfaces' memory, also while closed
     Segment* imageSeg = nullptr;          // the window image (scaled forms), width x height, rows top-down
     BLTshown shown;
+    VWstate views;                        // the views' states, while views are set
+    bool viewsOn = false, viewsDue = false;
+    bool viewsWhole = false;              // a whole-buffer presentation since the last rendering
     std::vector<Rect> rects;
     Form form = Form::none;
     const SurfaceBits* back = nullptr;        // the last surface put straight, and where it lay
@@ -56,7 +60,7 @@ struct PresentState {
     uint64_t syncSequence = 0;
     // Test comparison of the screen with the plain rendering of the last whole-buffer presentation.
     bool verify = false, verifyDue = false;
-    int verifyKind = 0;                   // 1 copy, 2 stretch
+    int verifyKind = 0;                   // 1 copy, 2 stretch, 3 views
     int32_t verifyA = 0, verifyB = 0, verifyLw = 0, verifyLh = 0;
     uint32_t compared = 0, differed = 0;
 };
@@ -222,6 +226,7 @@ bool imageTarget(BLTtarget* t, int32_t logicalWidth, int32_t logicalHeight) {
         x.imageSeg = newSegment(static_cast<size_t>(x.width) * 4 * static_cast<size_t>(x.height));
         if (!x.imageSeg) return false;
         BLTforgetShown(&x.shown);
+        VWforget(&x.views);
     }
     if (!attach(x.imageSeg)) return false;
     *t = BLTtarget{x.imageSeg->addr, x.width * 4, x.width, x.height, logicalWidth > 0 ? logicalWidth : x.width,
@@ -256,7 +261,10 @@ Segment* directSegment(const SurfaceBits* back) {
 // Switching between putting straight and putting the image: whatever the image shows is stale.
 void enterForm(Form f) {
     PresentState& x = xp();
-    if (x.form != f) BLTforgetShown(&x.shown);
+    if (x.form != f) {
+        BLTforgetShown(&x.shown);
+        VWforget(&x.views);
+    }
     x.form = f;
 }
 
@@ -279,7 +287,7 @@ void fill(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 void repaintAll() {
     PresentState& x = xp();
     x.repaint = false;
-    if (x.form == Form::image && x.imageSeg && x.imageSeg->attached) {
+    if ((x.form == Form::image || x.form == Form::views) && x.imageSeg && x.imageSeg->attached) {
         putImageRect(Rect{0, 0, x.width, x.height});
         return;
     }
@@ -314,6 +322,7 @@ void measure() {
         x.imageSeg = nullptr;
     }
     BLTforgetShown(&x.shown);
+    VWforget(&x.views);
 }
 
 void noteWhole(int kind, int32_t a, int32_t b, int32_t lw, int32_t lh) {
@@ -330,8 +339,10 @@ void verifyScreen() {
     if (!x.back || x.width <= 0 || x.height <= 0) return;
     std::vector<uint32_t> expect(static_cast<size_t>(x.width) * static_cast<size_t>(x.height), 0);
     BLTtarget t{reinterpret_cast<uint8_t*>(expect.data()), x.width * 4, x.width, x.height, x.verifyLw, x.verifyLh};
-    Rect w = x.verifyKind == 1 ? BLTcopyReference(t, x.back, Rect{0, 0, x.back->width, x.back->height}, x.verifyA, x.verifyB)
-                               : BLTstretchReference(t, x.back, x.verifyA, x.verifyB);
+    Rect w{0, 0, x.width, x.height};
+    if (x.verifyKind == 1) w = BLTcopyReference(t, x.back, Rect{0, 0, x.back->width, x.back->height}, x.verifyA, x.verifyB);
+    else if (x.verifyKind == 2) w = BLTstretchReference(t, x.back, x.verifyA, x.verifyB);
+    else VWrenderReference(x.views.views, x.views.filter, t, x.back);
     if (w.w <= 0 || w.h <= 0) return;
     xcb_get_image_reply_t* got = xcb_get_image_reply(
         x.c,
@@ -390,9 +401,9 @@ bool X11presentOpen(void* display, uint64_t window) {
     PresentState& x = xp();
     X11presentClose();
     if (!display) return false;
-    x.c = xcb_connect(DisplayString(static_cast<Display*>(display)), nullptr);
-    if (xcb_connection_has_error(x.c)) {
-        xcb_disconnect(x.c);
+    // The program's own connection (opened before SDL's): presentation adds none.
+    x.c = X11connection();
+    if (!x.c || xcb_connection_has_error(x.c)) {
         x.c = nullptr;
         return false;
     }
@@ -432,14 +443,19 @@ void X11presentClose() {
     for (Segment* s : x.segments) detach(s);
     if (x.imageSeg) freeSegment(x.imageSeg);
     x.imageSeg = nullptr;
-    // Ending the connection frees everything the server holds for it, after what it was sent.
+    // The connection stays (it is the program's): what the server holds for the presentation is
+    // given back here, and an answer still to come is dropped.
     sendQueued(false);
-    xcb_disconnect(x.c);
+    if (x.gc) xcb_free_gc(x.c, x.gc);
+    if (x.syncPending) xcb_discard_reply64(x.c, x.syncSequence);
+    xcb_flush(x.c);
+    drainErrors();
     x.c = nullptr;
     x.window = x.gc = 0;
     x.width = x.height = 0;
     x.back = nullptr;
     x.form = Form::none;
+    x.viewsOn = x.viewsDue = x.viewsWhole = false;
     x.sent = x.syncPending = x.repaint = x.verifyDue = false;
     x.out.clear();
     x.outCount = 0;
@@ -474,6 +490,7 @@ void X11presentExposed() { xp().repaint = true; }
 
 void X11presentForgetBack() {
     xp().back = nullptr;
+    xp().viewsDue = false;
     xp().verifyDue = false;
 }
 
@@ -484,6 +501,12 @@ void X11presentBeforeWrite() {
 int X11presentCopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy, int32_t logicalWidth, int32_t logicalHeight) {
     PresentState& x = xp();
     if (!x.c || !back) return 0;
+    if (x.viewsOn) {
+        x.back = back;
+        x.viewsDue = true;
+        x.viewsWhole |= r.x <= 0 && r.y <= 0 && r.x + r.w >= back->width && r.y + r.h >= back->height;
+        return 1;
+    }
     if (x.syncPending) waitSync();   // a presentation outside ticks: the image may still be read
     const int32_t lw = logicalWidth > 0 ? logicalWidth : x.width, lh = logicalHeight > 0 ? logicalHeight : x.height;
     const bool whole = r.x <= 0 && r.y <= 0 && r.x + r.w >= back->width && r.y + r.h >= back->height;
@@ -513,6 +536,11 @@ int X11presentCopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy, int3
 int X11presentStretch(const SurfaceBits* back, int32_t width, int32_t height, int32_t logicalWidth, int32_t logicalHeight) {
     PresentState& x = xp();
     if (!x.c || !back) return 0;
+    if (x.viewsOn) {
+        x.back = back;
+        x.viewsDue = x.viewsWhole = true;
+        return 1;
+    }
     if (x.syncPending) waitSync();
     BLTtarget t;
     if (!imageTarget(&t, logicalWidth, logicalHeight)) return 0;
@@ -525,9 +553,36 @@ int X11presentStretch(const SurfaceBits* back, int32_t width, int32_t height, in
     return 1;
 }
 
+// The back buffer into every view, by change, and what changed onto the screen.
+void renderViews() {
+    PresentState& x = xp();
+    x.viewsDue = false;
+    if (!x.back) return;
+    if (x.syncPending) waitSync();
+    BLTtarget t;
+    if (!imageTarget(&t, x.width, x.height)) return;
+    if (x.form != Form::views) {
+        // The image held another form's pixels: black where no view shows the picture.
+        std::memset(x.imageSeg->addr, 0, x.imageSeg->bytes);
+        enterForm(Form::views);
+        x.repaint = true;
+    }
+    x.rects.clear();
+    VWrender(&x.views, t, x.back, &x.rects);
+    if (!x.repaint)
+        for (const Rect& w : x.rects) putImageRect(w);
+    // Compared after whole-buffer presentations, as the other forms are.
+    if (x.verify && x.viewsWhole) {
+        x.verifyDue = true;
+        x.verifyKind = 3;
+    }
+    x.viewsWhole = false;
+}
+
 void X11presentFlush(bool wait) {
     PresentState& x = xp();
     if (!x.c) return;
+    if (x.viewsDue) renderViews();
     if (x.repaint) repaintAll();
     if (x.verifyDue || wait) {
         waitSync();
@@ -535,6 +590,25 @@ void X11presentFlush(bool wait) {
         return;
     }
     requestSync();
+}
+
+void X11presentSetViews(const std::vector<VWview>* views, PresentFilter filter) {
+    PresentState& x = xp();
+    if (!views) {
+        x.viewsOn = x.viewsDue = false;
+        if (x.form == Form::views) enterForm(Form::none);
+        return;
+    }
+    const size_t before = x.views.views.size();
+    const std::vector<VWview> old = x.views.views;
+    const PresentFilter oldFilter = x.views.filter;
+    VWsetViews(&x.views, *views, filter);
+    bool changed = before != views->size() || !x.viewsOn || oldFilter != filter;
+    for (size_t i = 0; !changed && i < views->size(); ++i)
+        changed = std::memcmp(&old[i], &(*views)[i], sizeof(VWview)) != 0;
+    x.viewsOn = true;
+    // Other views leave other pixels black: the image is cleared at the next rendering.
+    if (changed && x.form == Form::views) x.form = Form::none;
 }
 
 void X11presentSetVerify(bool on) { xp().verify = on; }

@@ -24,6 +24,10 @@ constexpr Valued kValued[] = {
     {"--base-dir", &DesktopOptions::baseDir},
     {"--settings", &DesktopOptions::settingsFile},
     {"--resources", &DesktopOptions::resourcesDir},
+    {"--scaling", &DesktopOptions::scaling},
+    {"--filter", &DesktopOptions::filter},
+    {"--monitors", &DesktopOptions::monitors},
+    {"--modeswitch", &DesktopOptions::modeSwitch},
 };
 
 // "--name VALUE" or "--name=VALUE"; *value is null when the word is not this option.
@@ -108,6 +112,17 @@ bool DESKparseOptions(int argc, char** argv, DesktopOptions* o, std::string* err
     return true;
 }
 
+bool DESKchoice(const std::string& word, const char* const* names, int count, int32_t* out) {
+    *out = -1;
+    if (word.empty()) return true;
+    for (int i = 0; i < count; ++i)
+        if (word == names[i]) {
+            *out = i;
+            return true;
+        }
+    return false;
+}
+
 uint64_t DESKhackWindow(const DesktopOptions& o, const char* envWindow, uint64_t root) {
     if (o.hasWindowId) return o.windowId;
     uint64_t id = 0;
@@ -115,13 +130,22 @@ uint64_t DESKhackWindow(const DesktopOptions& o, const char* envWindow, uint64_t
     return root;
 }
 
-bool DESKswitchArgument(const std::string& text, uint64_t* out) {
+std::string DESKswitchName(const std::string& text) {
+    size_t at = text.find_first_not_of(' ');
+    if (at == std::string::npos) return std::string();
+    return text.substr(at, text.find(' ', at) == std::string::npos ? std::string::npos : text.find(' ', at) - at);
+}
+
+std::string DESKswitchValue(const std::string& text) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '-' || text[i] == '/')) ++i;
-    if (i >= text.size()) return false;
+    if (i >= text.size()) return std::string();
     ++i;   // the switch letter
     while (i < text.size() && (text[i] == ' ' || text[i] == ':')) ++i;
     size_t end = text.find(' ', i);
-    std::string word = text.substr(i, end == std::string::npos ? std::string::npos : end - i);
-    return DESKparseWindowId(word.c_str(), out);
+    return text.substr(i, end == std::string::npos ? std::string::npos : end - i);
+}
+
+bool DESKswitchArgument(const std::string& text, uint64_t* out) {
+    return DESKparseWindowId(DESKswitchValue(text).c_str(), out);
 }

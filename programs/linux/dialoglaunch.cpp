@@ -1,12 +1,14 @@
 // dialoglaunch.cpp - the configuration dialog run: reads the settings, loads the dialog module
 // (found beside the program, in its library directory, or where it was installed), and writes the
-// settings through the dialog's OK logic. Cancel and the close box write nothing.
+// settings through the dialog's OK logic while the dialog is up. Cancel and the close box write nothing.
 #include "programs/linux/dialoglaunch.h"
 
 #include <dlfcn.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "host/settings.h"
@@ -46,20 +48,36 @@ DialogEntry loadDialog(std::string* tried) {
     }
     return nullptr;
 }
+// The dialog's OK. It has neither the second flag's box nor the number's edit box: they read as 0
+// and "".
+int saveChoices(YKConfigDialogRequest* r, char* reason, size_t capacity) {
+    PresentChoice choice = settings.present;
+    for (int32_t i = 0; i < CHOICE_COUNT; ++i) choiceSet(&choice, static_cast<ChoiceId>(i), r->choices[i]);
+    errno = 0;
+    if (settingsWriteFromDialog(r->fullScreen, 0, r->enlarged, "", &choice)) return 1;
+    std::snprintf(reason, capacity, "%s", errno ? std::strerror(errno) : "the file could not be written");
+    return 0;
+}
 }  // namespace
 
 int DESKrunDialog(int32_t parentKind, uint64_t parent) {
     settingsDialogInit();
-    YKConfigDialogRequest request{settings.fullScreen == 1 ? 1 : 0, settings.enlarged == 1 ? 1 : 0, parentKind, parent};
+    std::string path = settings.settingsPath;   // shown as the system writes paths
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    YKConfigDialogRequest request{settings.fullScreen == 1 ? 1 : 0, settings.enlarged == 1 ? 1 : 0, parentKind, parent,
+                                  {}, saveChoices, path.c_str()};
+    for (int32_t i = 0; i < CHOICE_COUNT; ++i) request.choices[i] = choiceGet(settings.present, static_cast<ChoiceId>(i));
     std::string tried;
     DialogEntry run = loadDialog(&tried);
     if (!run) {
         std::fprintf(stderr, "yukiwari: the configuration dialog is not installed\n%s", tried.c_str());
         return 1;
     }
-    int answer = run(&request);
-    if (answer < 0) return 1;
-    // The dialog has neither the second flag's box nor the number's edit box: they read as 0 and "".
-    if (answer == 1) settingsWriteFromDialog(request.fullScreen, 0, request.enlarged, "");
+    if (run(&request) < 0) {
+        const char* name = std::getenv("DISPLAY");
+        std::fprintf(stderr, "yukiwari: cannot open the display: %s\n", name && *name ? name : "DISPLAY is not set");
+        return 1;
+    }
     return 0;
 }

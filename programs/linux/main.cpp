@@ -10,12 +10,14 @@
 #include "programs/linux/desktop.h"
 #include "platform/resources.h"
 #include "render.h"
+#include "xscreensaver_setup.h"
 
 namespace {
 constexpr const char* kUsage =
     "usage: yukiwari [/s | /c[:n] | /p n | /l n | /a n]      screen-saver modes (no switch: settings)\n"
     "       yukiwari -root | -window-id ID                  hack of X screen-saver daemons (also --root, --window-id)\n"
     "       yukiwari --render [options]                     headless run of the show\n"
+    "       yukiwari --xscreensaver-setup                   add the hack to ~/.xscreensaver's programs\n"
     "       yukiwari --help | --version\n"
     "\n"
     "every mode:\n"
@@ -31,6 +33,7 @@ constexpr const char* kUsage =
     "  --script FILE.sc3   boot this script image instead of the built-in show\n"
     "  --window WxH        window size (640x480; smaller is the preview case)\n"
     "  --hashes            print 'frame <tick> <back> <window>' for every drawn frame\n"
+    "  --quiet             keep the debugger channel's lines (bad inputs, failed loads) off stderr\n"
     "  --png DIR           window pictures as DIR/frame-NNNNNN.png ...\n"
     "  --png-every K       ... every K drawn frames (1)\n"
     "  --video FILE.mp4    frames at 60 fps through ffmpeg\n"
@@ -54,6 +57,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (std::strcmp(argv[i], "--render") == 0) render = true;
+        if (std::strcmp(argv[i], "--xscreensaver-setup") == 0) return XSSsetup();
     }
     if (render) {
         RenderOptions options;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/script/script.h"
@@ -36,6 +37,13 @@ void closeWindow(int32_t code) {
 }
 
 intptr_t noShellRules(void*, uint32_t, uintptr_t, intptr_t) { return 0; }
+
+// The start measures the window right after it has read the settings: the window picture is then
+// presented by the settings' choices (scaling, filter, mode switch).
+void measureWindow(int32_t* width, int32_t* height) {
+    HLconfig().choice = settings.present;
+    headlessVideo->windowMeasure(width, height);
+}
 
 uint32_t realClockMs() {
     timespec ts{};
@@ -75,6 +83,30 @@ private:
     uint32_t last_ = ~0u;
 };
 
+// The debugger channel copied to stderr, unless the backend writes it there already (YUKIWARI_DEBUG).
+const PlatformDebug* backendDebug = nullptr;
+PlatformDebug echoingDebug;
+bool backendEchoes = false;
+void echoOutput(const char* text) {
+    backendDebug->output(text);
+    if (text && !backendEchoes) std::fputs(text, stderr);
+}
+void echoDebugChannel() {
+    backendDebug = platformDebug;
+    backendEchoes = std::getenv("YUKIWARI_DEBUG") != nullptr;
+    echoingDebug = *platformDebug;
+    echoingDebug.output = echoOutput;
+    platformDebug = &echoingDebug;
+}
+
+// A show image that cannot start: empty, or without a label 0 inside it (the boot thread's start).
+const char* showImageProblem(const uint8_t* image, uint32_t size) {
+    if (!image || size == 0) return "is empty";
+    if (size < 8) return "has no label 0";
+    const uint32_t label0 = image[4] | image[5] << 8 | image[6] << 16 | uint32_t(image[7]) << 24;
+    return label0 < size ? nullptr : "has no label 0";
+}
+
 bool writeState(std::FILE* f) {
     const std::string line = RENDERstateJson();
     return std::fwrite(line.data(), 1, line.size(), f) == line.size() && std::fputc('\n', f) != EOF &&
@@ -98,9 +130,11 @@ int RENDERmain(const RenderOptions& o) {
     renderVideo = *platformVideo;
     renderVideo.askRetryCancel = promptOnStderr;
     renderVideo.windowClose = closeWindow;
+    renderVideo.windowMeasure = measureWindow;
     platformVideo = &renderVideo;
     shellDefaultProc = noShellRules;
     PLTdebugCapture(true);
+    if (!o.quiet) echoDebugChannel();   // show authors see what their inputs did wrong
 
     if (!o.baseDir.empty()) settingsSetBaseDir(o.baseDir.c_str());
     if (!o.settingsFile.empty()) settingsSetFileOverride(o.settingsFile.c_str());
@@ -109,8 +143,21 @@ int RENDERmain(const RenderOptions& o) {
     if (!o.script.empty()) {
         uint32_t size = 0;
         uint8_t* image = fileReadAll(o.script.c_str(), &size);   // Cancel ends the run with status 1
+        if (!image) {
+            std::fprintf(stderr, "yukiwari: %s is too large for a script image\n", o.script.c_str());
+            return 1;
+        }
         PLTresourceAdd("SCRIPT", 103, image, size);
         fileFree(image);
+    }
+    {
+        const uint8_t* image = nullptr;
+        uint32_t size = 0;
+        if (PLTfindResource("SCRIPT", 103, &image, &size)) {
+            if (const char* problem = showImageProblem(image, size))
+                std::fprintf(stderr, "yukiwari: the show image %s%s: nothing will play\n",
+                             o.script.empty() ? "" : (o.script + " ").c_str(), problem);
+        }
     }
 
     std::string error;

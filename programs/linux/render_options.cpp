@@ -77,6 +77,10 @@ bool RENDERparseOptions(int argc, char** argv, RenderOptions* o, std::string* er
             o->hashes = true;
             continue;
         }
+        if (arg == "--quiet") {
+            o->quiet = true;
+            continue;
+        }
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         auto bad = [&](const char* what) {
             *error = value ? "yukiwari: " + arg + " needs " + what + ", not '" + value + "'"

@@ -14,6 +14,7 @@ struct RenderOptions {
     std::string baseDir, settingsFile, resources;
     int32_t windowWidth = 640, windowHeight = 480;
     bool hashes = false;
+    bool quiet = false;          // the debugger channel is not copied to stderr
     std::string pngDir;
     uint32_t pngEvery = 1;       // drawn frames between pictures
     std::string video;

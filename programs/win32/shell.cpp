@@ -11,6 +11,7 @@
 #include "host/lifecycle.h"
 #include "host/shell.h"
 #include "host/shellclient.h"
+#include "platform/debug.h"
 #include "platform/win32/saverwindow.h"
 #include "platform/win32/win32.h"
 
@@ -20,6 +21,20 @@ bool switchGiven(const char* text) {
     for (; *text; ++text)
         if (*text != ' ' && *text != '-' && *text != '/') return true;
     return false;
+}
+
+// YUKIWARI_STATS: one line on the debugger output when the saver or the preview ends, with the same
+// fields as the Linux program's line where they exist here.
+void printStats() {
+    if (!std::getenv("YUKIWARI_STATS")) return;
+    uint32_t callbacks = 0, ms = 0;
+    W32clockCounts(&callbacks, &ms);
+    const double seconds = ms / 1000.0;
+    const uint32_t drawn = frameClock.drawnFrames.load();
+    char line[256];
+    std::snprintf(line, sizeof line, "yukiwari-stats: seconds=%.2f callbacks=%u drawn=%u fps=%.1f\n", seconds,
+                  callbacks, drawn, seconds > 0 ? drawn / seconds : 0.0);
+    PLTdebugOutput(line);
 }
 
 HWND asWindow(uint64_t n) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(n)); }
@@ -92,6 +107,7 @@ int W32shellMain(void* instanceHandle, const char* commandLine) {
         status = -1;
         break;
     }
+    if (command.mode == SHELL_SAVER || command.mode == SHELL_PREVIEW) printStats();
     // Nothing of the frame clock outlives the run.
     platformTimer->shutdown();
     return status;

@@ -21,6 +21,7 @@ struct DesktopSetup {
     int32_t width, height, depth;
     const std::vector<DisplayModeInfo>* modes;   // what the system offers
     int32_t fullScreen = 0, enlarged = 0, smallWindow = 0;
+    bool refuseModes = false;
 };
 
 class Display : public ::testing::Test {
@@ -33,6 +34,7 @@ protected:
         c.modes = *s.modes;
         c.windowWidth = s.smallWindow ? 152 : s.width;
         c.windowHeight = s.smallWindow ? 112 : s.height;
+        c.refuseModes = s.refuseModes;
         HLinstall(c);
         settings.fullScreen = s.fullScreen;
         settings.enlarged = s.enlarged;
@@ -182,6 +184,42 @@ TEST_F(Display, WindowedCopiesAreCentred) {
     EXPECT_EQ(win[144 * 1366 + 363], pixelAt(SURF_BACK, 0, 0));
     EXPECT_EQ(win[(144 + 479) * 1366 + 363 + 639], pixelAt(SURF_BACK, 639, 479));
     EXPECT_EQ(win[143 * 1366 + 363], 0u);
+}
+
+// A refused switch to 640x480 shows the picture as full screen off would: centred on the desktop,
+// or stretched over it with enlarged display; one debug line says so.
+TEST_F(Display, RefusedModeSwitchPresentsAsWindowed) {
+    PLTdebugCapture(true);
+    PLTdebugClear();
+    start({1366, 768, 32, &NONE, 1, 0, 0, true});
+    EXPECT_EQ(WGLdisplay.screenWidth, 1366);
+    EXPECT_EQ(WGLdisplay.screenHeight, 768);
+    ASSERT_EQ(PLTdebugCount(), 1u);
+    EXPECT_STREQ(PLTdebugEntry(0), "WGLinitDisplay : Display mode change refused, picture shown as windowed\n");
+    WGLbltPrimary();
+    auto copies = eventsOf("copy");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].e, 363);
+    EXPECT_EQ(copies[0].f, 144);
+    EXPECT_EQ(HLwindowPixels()[144 * 1366 + 363], pixelAt(SURF_BACK, 0, 0));
+    WGLreleaseDisplay();
+
+    start({1366, 768, 32, &NONE, 1, 1, 0, true});
+    WGLbltPrimary();
+    EXPECT_TRUE(eventsOf("copy").empty());
+    const auto stretches = eventsOf("stretch");
+    ASSERT_EQ(stretches.size(), 1u);
+    EXPECT_EQ(stretches[0].c, 1366);
+    EXPECT_EQ(stretches[0].d, 768);
+    WGLreleaseDisplay();
+
+    // Granted, the same settings keep the full-screen geometry and say nothing.
+    PLTdebugClear();
+    start({1366, 768, 32, &NONE, 1, 1});
+    EXPECT_EQ(WGLdisplay.screenWidth, 640);
+    WGLbltPrimary();
+    EXPECT_TRUE(eventsOf("stretch").empty());
+    EXPECT_EQ(PLTdebugCount(), 0u);
 }
 
 TEST_F(Display, DirtyPresentationCopiesEachRunOfMarkedTiles) {

@@ -53,6 +53,8 @@ finished() {
     return 1
 }
 alive() { kill -0 "$1" 2>/dev/null; }
+# ended_ok PID SECONDS: the process ends within SECONDS with status 0.
+ended_ok() { finished "$1" "$2" && [ "$status" = 0 ]; }
 
 # region WxH+X+Y FIELD: one number the helper measures over a screen region.
 region() { "$XHELPER" region "$1" | tr ' ' '\n' | sed -n "s/^$2=//p"; }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # run_xorg.sh - runs a test script inside an X server with the dummy video driver and a window
 # manager; exits 77 (skipped) when either is not installed.
-# Usage: run_xorg.sh SCRIPT
+# Usage: run_xorg.sh SCRIPT [CONFIG]   (CONFIG: another server configuration beside this script)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 if ! command -v Xorg >/dev/null || ! ls /usr/lib/xorg/modules/drivers/dummy_drv.so >/dev/null 2>&1; then
@@ -15,7 +15,7 @@ fi
 tmp=$(mktemp -d)
 n=90
 while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-Xorg ":$n" -config "$here/dummy.conf" -noreset -novtswitch -sharevts -nolisten tcp \
+Xorg ":$n" -config "$here/${2:-dummy.conf}" -noreset -novtswitch -sharevts -nolisten tcp \
     -logfile "$tmp/xorg.log" >/dev/null 2>&1 &
 xpid=$!
 export DISPLAY=":$n"

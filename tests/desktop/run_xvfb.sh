@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# run_xvfb.sh - runs a test script inside a fresh 1366x768 Xvfb; exits 77 (skipped) without Xvfb.
-# Usage: run_xvfb.sh SCRIPT
+# run_xvfb.sh - runs a test script inside a fresh Xvfb (1366x768 unless a screen is given); exits 77
+# (skipped) without Xvfb.
+# Usage: run_xvfb.sh SCRIPT [reset | WxHxDEPTH]   (reset: a 1024x768 server that resets when its last
+# client leaves)
 set -u
 for tool in xvfb-run Xvfb xdotool; do
     if ! command -v "$tool" >/dev/null; then
@@ -8,4 +10,7 @@ for tool in xvfb-run Xvfb xdotool; do
         exit 77
     fi
 done
-exec xvfb-run -a -s '-screen 0 1366x768x24 -noreset' bash "$1"
+if [ "${2:-}" = reset ]; then
+    exec xvfb-run -a -s '-screen 0 1024x768x24' bash "$1"
+fi
+exec xvfb-run -a -s "-screen 0 ${2:-1366x768x24} -noreset" bash "$1"

@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "engine/files/fileio.h"
+#include "engine/graphics/loader.h"
+#include "engine/graphics/surface.h"
+#include "engine/script/image.h"
 #include "host_fixture.h"
 
 TEST(ReadDecimal, Table) {
@@ -98,11 +101,51 @@ TEST_F(FileHelpers, ReadAllCancelEndsProcess) {
     EXPECT_EXIT(fileReadAll(path.c_str()), ::testing::ExitedWithCode(1), "");
 }
 
-TEST_F(FileHelpers, ReadAllRefusesHugeFile) {
-    fs::path big = dir / "big";
-    writeBytes(big, "");
-    fs::resize_file(big, (uint64_t(256) << 20) + 1);   // sparse
-    EXPECT_EXIT(fileReadAll(big.c_str()), ::testing::ExitedWithCode(1), "");
+// A file past the whole-file bound is never read: each reader refuses it with its own line and the
+// program goes on. The files are sparse, so the test writes nothing.
+TEST_F(FileHelpers, FilesTooLargeAreRefusedAndTheProgramGoesOn) {
+    fs::create_directories(dir / "graph");
+    auto huge = [&](const fs::path& p) {
+        writeBytes(p, "");
+        fs::resize_file(p, uint64_t(FILE_READ_ALL_LIMIT) + 1);
+        return p.string();
+    };
+    auto lines = [] {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < PLTdebugCount(); ++i) out.emplace_back(PLTdebugEntry(i));
+        PLTdebugClear();
+        return out;
+    };
+    const std::string tooLarge = "fileReadAll : File too large\n";
+
+    EXPECT_EQ(fileReadAll(huge(dir / "big").c_str()), nullptr);
+    EXPECT_EQ(lines(), std::vector<std::string>{tooLarge});
+
+    // Settings: the defaults, as for a missing file.
+    settingsSetFileOverride(huge(dir / "Yukiwari.ini").c_str());
+    ASSERT_EQ(settingsLoad(), 1);
+    EXPECT_EQ(settings.fullScreen, 1);
+    EXPECT_EQ(settings.extraFlag, 1);
+    EXPECT_EQ(settings.enlarged, 0);
+    EXPECT_EQ(settings.scriptParam, 30);
+    EXPECT_EQ(lines(), std::vector<std::string>{tooLarge});
+
+    // A script file: the slot stays empty.
+    EXPECT_EQ(SCRloadFile(huge(dir / "big.sc3").c_str(), 1), 0);
+    EXPECT_EQ(SCRlabelAddress(1, 0), 0u);
+    EXPECT_EQ(lines(), (std::vector<std::string>{tooLarge, "SCRloadFile : Cannot read file\n"}));
+
+    // Pictures: refused by their loader; the slot keeps what it held.
+    ASSERT_EQ(WGLcreateSurface(3, 8, 6, 32), 1);
+    lines();
+    fs::current_path(dir);
+    EXPECT_EQ(WGLload(3, huge(dir / "graph" / "big.bmp").c_str()), 0);
+    EXPECT_EQ(lines(), (std::vector<std::string>{tooLarge, "WGLload : Bad picture\n"}));
+    EXPECT_EQ(WGLload(3, huge(dir / "graph" / "big.cps").c_str()), 0);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"fileReadPacked : File too large\n", "WGLload : Bad picture\n"}));
+    ASSERT_NE(WGLsurface(3), nullptr);
+    EXPECT_EQ(WGLsurface(3)->width, 8);
+    WGLreleaseSurface(3);
 }
 
 // The helpers only report: without the host's policy (a tool, a test of the engine alone) nothing is

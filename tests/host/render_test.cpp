@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <sstream>
 
 #include "host_fixture.h"
@@ -162,11 +163,99 @@ TEST_F(RenderMode, UnopenableFilesEndWithStatusOne) {
     EXPECT_NE(r.err.find("Cannot open file 'script\\nope.sc3'"), std::string::npos) << r.err;
 }
 
+// The debugger channel goes to stderr unless --quiet: kShow's load of picture 0 fails with a line.
+TEST_F(RenderMode, DebugLinesOnStderrUnlessQuiet) {
+    const std::string line = "WGLloadRes : Resource not found";
+    RunResult r = run("--ticks 3 --script " + showPath());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+    r = run("--ticks 3 --quiet --script " + showPath());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err.find(line), std::string::npos) << r.err;
+}
+
+// A show image that cannot start is named; a script file too large to read ends the run.
+TEST_F(RenderMode, ShowImagesThatCannotPlay) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* said;
+    } cases[] = {
+        {"empty.sc3", "", "is empty"},
+        {"short.sc3", std::string("SC3\0\x08", 5), "has no label 0"},
+        {"past.sc3", std::string("SC3\0\x40\0\0\0\x08", 9), "has no label 0"},
+    };
+    for (const Case& c : cases) {
+        writeBytes(dir / c.name, c.bytes);
+        RunResult r = run("--ticks 3 --quiet --script " + (dir / c.name).string());
+        EXPECT_EQ(r.status, 0) << c.name;
+        EXPECT_NE(r.err.find(std::string("yukiwari: the show image ") + (dir / c.name).string() + " " + c.said),
+                  std::string::npos) << r.err;
+    }
+    RunResult r = run("--ticks 3 --script " + showPath());
+    EXPECT_EQ(r.err.find("yukiwari: the show image"), std::string::npos) << r.err;
+
+    writeBytes(dir / "huge.sc3", "");
+    fs::resize_file(dir / "huge.sc3", (uint64_t(256) << 20) + 1);   // sparse
+    r = run("--ticks 3 --script " + (dir / "huge.sc3").string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("is too large for a script image"), std::string::npos) << r.err;
+}
+
 TEST_F(RenderMode, BadOptions) {
     for (const char* args : {"--ticks", "--ticks -1", "--window 0x5", "--calendar 2026-02-30T00:00:00", "--bogus"}) {
         RunResult r = run(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.err.find("yukiwari: "), std::string::npos) << args;
     }
+}
+// The presentation choices in the settings file move the window column of --hashes only: the back
+// buffer is the same in every choice, the old form and its defaults written out give the same window,
+// and every other choice gives a window of its own.
+TEST_F(RenderMode, ChoicesMoveOnlyTheWindowColumn) {
+    auto hashes = [&](const std::string& settingsBytes) {
+        writeBytes(dir / "none.ini", settingsBytes);
+        RunResult r = run("--ticks 40 --seed 1 --window 1366x768 --hashes");
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::vector<std::pair<std::string, std::string>> frames;
+        std::istringstream out(r.out);
+        for (std::string word, tick, back, window; out >> word >> tick >> back >> window;) frames.emplace_back(back, window);
+        return frames;
+    };
+    const std::string enlarged("001500\0", 7);
+    const auto old = hashes(enlarged);
+    ASSERT_GT(old.size(), 20u);
+    EXPECT_EQ(hashes(enlarged + "scaling=stretch\nfilter=sharp\nmodeswitch=yes\nmonitors=span\n"), old);
+    EXPECT_EQ(hashes(enlarged + "scaling=zoom\ncolour=blue\n"), old);   // unknown lines are ignored
+    std::map<std::string, std::string> window;   // "scaling filter" -> the last frame's window hash
+    for (const char* scaling : {"stretch", "fit", "fill", "integer", "centre"}) {
+        for (const char* filter : {"sharp", "smooth", "sharp-smooth"}) {
+            const std::string name = std::string(scaling) + " " + filter;
+            SCOPED_TRACE(name);
+            const auto frames = hashes(enlarged + "scaling=" + scaling + "\nfilter=" + filter + "\n");
+            ASSERT_EQ(frames.size(), old.size());
+            for (size_t i = 0; i < frames.size(); ++i) ASSERT_EQ(frames[i].first, old[i].first) << i;
+            window[name] = frames.back().second;
+        }
+    }
+    EXPECT_EQ(window["stretch sharp"], old.back().second);
+    // On 1366x768 fit is 1.6 times the picture (below two, sharp-smooth is smooth), integer and
+    // centre are the same 1:1 picture, and at 1:1 every filter is a copy.
+    EXPECT_EQ(window["fit smooth"], window["fit sharp-smooth"]);
+    for (const char* f : {"sharp", "smooth", "sharp-smooth"}) {
+        EXPECT_EQ(window[std::string("centre ") + f], window["integer sharp"]) << f;
+        EXPECT_EQ(window[std::string("integer ") + f], window["integer sharp"]) << f;
+    }
+    const std::vector<std::string> distinct = {"stretch sharp", "stretch smooth", "stretch sharp-smooth", "fit sharp", "fit smooth",
+                                               "fill sharp", "fill smooth", "fill sharp-smooth", "integer sharp"};
+    for (size_t i = 0; i < distinct.size(); ++i)
+        for (size_t j = i + 1; j < distinct.size(); ++j) EXPECT_NE(window[distinct[i]], window[distinct[j]]) << distinct[i] << " / " << distinct[j];
+    // Full screen that keeps the desktop's mode: the picture is scaled over the window, not put at 0, 0.
+    const auto switched = hashes(std::string("101500\0scaling=fit\n", 19));
+    const auto kept = hashes(std::string("101500\0scaling=fit\nmodeswitch=no\n", 33));
+    const auto fit = hashes(enlarged + "scaling=fit\n");
+    ASSERT_EQ(kept.size(), fit.size());
+    EXPECT_NE(switched.back().second, kept.back().second);
+    EXPECT_EQ(kept.back().second, fit.back().second);
 }
 #endif

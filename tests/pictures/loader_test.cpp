@@ -259,18 +259,25 @@ TEST_F(FileLoadTest, FailuresLeaveTheSlot) {
     truncated.resize(truncated.size() - 1);
     Bytes hugeOffset = bmp(24, 2, 2, rows24);
     put32(hugeOffset, 10, 0xFFFFFFF0u);
-    Bytes topDown = bmp(24, 2, -2, rows24);
+    Bytes rleTopDown = bmp(8, 2, -2, rows24);
+    put32(rleTopDown, 30, 1);
     Bytes wide = bmp(24, 0x7FFFFFFF, 1, rows24);
-    Bytes depth4 = bmp(4, 2, 2, rows24);
+    Bytes depth16 = bmp(16, 2, 2, rows24);
+    Bytes bitfields = bmp(24, 2, 2, rows24);
+    put32(bitfields, 30, 3);
+    Bytes os2 = bmp(24, 2, 2, rows24);
+    put32(os2, 14, 12);
     struct Case {
         std::string path, message;
     } cases[] = {
         {dir.string() + "\\graph\\missing.bmp", "WGLload : File not found\n"},
         {write("t.bmp", truncated), "WGLload : Bad picture\n"},
         {write("o.bmp", hugeOffset), "WGLload : Bad picture\n"},
-        {write("d.bmp", topDown), "WGLload : Bad picture\n"},
+        {write("d.bmp", rleTopDown), "WGLload : Bad picture\n"},
         {write("w.bmp", wide), "WGLload : Bad picture\n"},
-        {write("4.bmp", depth4), "WGLload : Bad picture\n"},
+        {write("16.bmp", depth16), "WGLload : Bad picture\n"},
+        {write("f.bmp", bitfields), "WGLload : Bad picture\n"},
+        {write("os2.bmp", os2), "WGLload : Bad picture\n"},
         {write("h.bmp", Bytes(53, 0)), "WGLload : Bad picture\n"},
         {write("v.cps", rawContainer(101, 0, block(24, 2, 2, rows24), 36)), "WGLload : Bad picture\n"},
         {write("e.cps", Bytes{}), "WGLload : Bad picture\n"},

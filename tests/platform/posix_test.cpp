@@ -1,7 +1,9 @@
 // posix_test.cpp - POSIX files, the debugger channel capture and the resource table.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -29,6 +31,78 @@ TEST(PosixFiles, BackslashPathsAndAtomicWrite) {
     EXPECT_LT(PLTfileOpenRead(dir.string().c_str()).handle, 0);
     // A write into a missing directory fails and leaves nothing behind.
     EXPECT_EQ(PLTfileWriteAtomic((dir / "missing" / "x").string().c_str(), "z", 1), 0);
+    fs::remove_all(dir);
+}
+
+// What users keep at the settings path: links of dotfile managers, read-only files, and things in
+// the way. The write goes to the link's target, keeps the mode, and says why it failed.
+TEST(PosixFiles, AtomicWriteThroughLinksKeepsModeAndReportsWhy) {
+    fs::path dir = fs::temp_directory_path() / ("yk_write_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "dots");
+    auto read = [](const fs::path& p) {
+        std::string text;
+        if (FILE* f = std::fopen(p.c_str(), "rb")) {
+            char buf[64];
+            size_t n = std::fread(buf, 1, sizeof buf, f);
+            text.assign(buf, n);
+            std::fclose(f);
+        }
+        return text;
+    };
+    auto write = [](const fs::path& p, const char* text) {
+        return PLTfileWriteAtomic(p.string().c_str(), text, std::strlen(text));
+    };
+
+    // An absolute link, a relative one, a chain of two, and one whose target does not exist yet.
+    const fs::path target = dir / "dots" / "a.ini";
+    { FILE* f = std::fopen(target.c_str(), "wb"); std::fputs("old", f); std::fclose(f); }
+    fs::create_symlink(target, dir / "abs.ini");
+    fs::create_symlink("dots/a.ini", dir / "rel.ini");
+    fs::create_symlink("abs.ini", dir / "chain.ini");
+    fs::create_symlink("dots/new.ini", dir / "dangling.ini");
+    for (const char* name : {"abs.ini", "rel.ini", "chain.ini"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(write(dir / name, name), 1);
+        EXPECT_TRUE(fs::is_symlink(dir / name));
+        EXPECT_EQ(read(target), name);
+    }
+    EXPECT_EQ(write(dir / "dangling.ini", "n"), 1);
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.ini"));
+    EXPECT_EQ(read(dir / "dots" / "new.ini"), "n");
+
+    // A read-only file stays read-only (and is replaced: its folder is writable).
+    fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(write(target, "ro"), 1);
+    EXPECT_EQ(read(target), "ro");
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    // A directory in the way, and a loop of links: refused with the reason, nothing left beside.
+    fs::create_directories(dir / "in_the_way.ini");
+    fs::create_symlink("loop2", dir / "loop1");
+    fs::create_symlink("loop1", dir / "loop2");
+    const struct { const char* name; int error; } refused[] = {{"in_the_way.ini", EISDIR}, {"loop1", ELOOP}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.name);
+        errno = 0;
+        EXPECT_EQ(write(dir / r.name, "x"), 0);
+        EXPECT_EQ(errno, r.error);
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "in_the_way.ini"));
+    size_t entries = 0;
+    for (auto& e : fs::directory_iterator(dir)) entries += e.path().filename().string().find(".tmp-") == std::string::npos;
+    EXPECT_EQ(entries, size_t{8});   // dots, four links, the directory, two loop links: no temporary file
+
+    // A folder the user may not write (root may write anywhere: checked only for others).
+    if (::geteuid() != 0) {
+        fs::permissions(dir / "dots", fs::perms::owner_read | fs::perms::owner_exec);
+        errno = 0;
+        EXPECT_EQ(write(target, "x"), 0);
+        EXPECT_EQ(errno, EACCES);
+        EXPECT_EQ(read(target), "ro");
+        fs::permissions(dir / "dots", fs::perms::owner_all);
+    }
     fs::remove_all(dir);
 }
 

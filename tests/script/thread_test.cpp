@@ -483,21 +483,23 @@ TEST_F(Threads, StepBudgetSpansAllSlicesAndCountsPictureWork) {
     image.place(0) << bump(1) << op(OP_Jump, {L(0)});
     image.place(1) << op(OP_SurfFill, {EN(1), EN(0)}) << bump(2) << op(OP_Jump, {L(1)});
     load(image, 0);
-    ScriptThread* a = spawn(0, 0);
-    ScriptThread* b = spawn(0, 0);
-    ScriptThread* c = spawn(0, 0);
-    c->m[MEM_pc] = static_cast<int32_t>(SCRlabelAddress(0, 1));
+    // Enough busy threads to spend the budget in whole slices, one more, and the fill loop.
+    constexpr int busy = static_cast<int>(SCR_STEP_BUDGET / SCR_SLICE_LIMIT);
+    std::vector<ScriptThread*> threads;
+    for (int i = 0; i <= busy; ++i) threads.push_back(spawn(0, 0));
+    ScriptThread* fill = spawn(0, 1);
     SCRrunStep();
-    // a: its slice limit; b: the rest of the budget; c: nothing this step.
-    EXPECT_EQ(SCRwork[1], SCR_SLICE_LIMIT / 2 + (SCR_STEP_BUDGET - SCR_SLICE_LIMIT) / 2);
+    EXPECT_EQ(SCRwork[1], busy * (SCR_SLICE_LIMIT / 2));
     EXPECT_EQ(SCRwork[2], 0);
     EXPECT_TRUE(logged("SCRrunStep : Step limit\n"));
-    EXPECT_FALSE((THRflags(a) | THRflags(b) | THRflags(c)) & THR_ENDED);
-    // Alone, the picture loop does at most budget / cost fills in a step.
-    a->m[MEM_flags] = b->m[MEM_flags] = static_cast<int32_t>(THR_PAUSED);
+    for (ScriptThread* t : threads) EXPECT_FALSE(THRflags(t) & THR_ENDED);
+    // Alone, the fill loop pays for its pixels: a 640x480 fill counts a quarter of its pixels.
+    for (ScriptThread* t : threads) t->m[MEM_flags] = static_cast<int32_t>(THR_PAUSED);
+    ASSERT_EQ(WGLcreateSurface(1, 640, 480, 32), 1);
     SCRrunStep();
-    EXPECT_GE(SCRwork[2], 1);
-    EXPECT_LE(SCRwork[2], SCR_STEP_BUDGET / SCR_HEAVY_COST);
+    const int64_t perFill = 640 * 480 / 4 / SCR_PIXELS_PER_UNIT + 3;
+    EXPECT_NEAR(SCRwork[2], SCR_STEP_BUDGET / perFill, 1);
+    EXPECT_FALSE(THRflags(fill) & THR_ENDED);
 }
 
 // Each thread creates the next, whose first slice runs inside its parent's: the nesting stops at

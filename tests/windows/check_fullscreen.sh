@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # check_fullscreen.sh - inside a Wine virtual desktop (which offers the modes plain Xvfb lacks) the
-# full-screen saver switches the display to 640x480 and restores 1024x768 when it ends.
+# full-screen saver switches the display to 640x480 and restores 1024x768 when it ends; on plain Xvfb,
+# which refuses 640x480, it shows the picture centred (or stretched, with enlarged display) and says so.
 . "$(dirname "$0")/common.sh"
 wine_env
 rm -f Yukiwari.ini   # defaults: full screen
@@ -40,4 +41,30 @@ else
 fi
 for ((i = 0; i < 50; i++)); do mode=$(size); [[ $mode == 1024x768 ]] && break; sleep 0.1; done
 [[ $mode == 1024x768 ]] && ok "the display mode is restored to 1024x768" || fail "the display is left at $mode"
+
+# Without the virtual desktop the switch is refused (DISP_CHANGE_BADMODE).
+wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1
+wineserver -k; wineserver -w
+refused() {   # refused SETTINGS SHOT: runs the saver, photographs the screen, closes it
+  printf "$1" >Yukiwari.ini
+  WINEDEBUG=-all,+debugstr wine yukiwari.scr /s 2>refused.log &
+  local pid=$!
+  sleep 3
+  shot "$2"
+  xdotool click 1
+  wait_exit $pid 10 || { fail "the saver did not end"; stop $pid; }
+  grep -a -q 'WGLinitDisplay : Display mode change refused, picture shown as windowed' refused.log &&
+    ok "'$1': the refusal is reported" || fail "'$1': no refusal line"
+}
+refused '10030\0' "$SHOTS/fullscreen-refused.png"
+refused '10130\0' "$SHOTS/fullscreen-refused-enlarged.png"
+if pictures_built_in "the refused switch's picture"; then
+  c=$(convert "$SHOTS/fullscreen-refused.png" -crop 640x480+192+144 +repage -format %k info:)
+  l=$(convert "$SHOTS/fullscreen-refused.png" -crop 192x768+0+0 +repage -format %k info:)
+  t=$(convert "$SHOTS/fullscreen-refused.png" -crop 1024x144+0+0 +repage -format %k info:)
+  ((c > 16 && l == 1 && t == 1)) && ok "refused: the picture is centred ($c colours in the middle, black around)" ||
+    fail "refused: $c colours in the middle, $l left, $t above"
+  l=$(convert "$SHOTS/fullscreen-refused-enlarged.png" -crop 192x768+0+0 +repage -format %k info:)
+  ((l > 16)) && ok "refused with enlarged display: the picture covers the screen" || fail "refused, enlarged: the left band has $l colours"
+fi
 finish

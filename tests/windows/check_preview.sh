@@ -34,4 +34,21 @@ WINEDEBUG=-all,+debugstr YUKIWARI_PREVIEW_PARENT=160x120,2500 wine yukiwari_nopi
 pid=$!
 wait_exit $pid 15 || { fail "the second preview did not end"; stop $pid; }
 grep -a -q 'OutputDebugStringA "WGLloadRes : Resource not found\\n"' debug.log && ok "the preview runs the show (debug lines)" || fail "no debug lines from the preview"
+
+# A parent in another process that ends without destroying its window: the preview notices on its
+# next tick and ends too (it would otherwise run on for ever).
+wine preview_host.exe >host.out 2>/dev/null &
+host=$!
+for ((i = 0; i < 100; i++)); do [[ -s host.out ]] && break; sleep 0.1; done
+handle=$(tr -d '\r\n' <host.out)
+if [[ "$handle" =~ ^[0-9]+$ ]]; then
+  wine yukiwari_nopics.scr /p "$handle" 2>/dev/null &
+  pid=$!
+  sleep 2
+  running $pid && ok "the preview runs in the other process's window" || fail "the preview of window $handle ended early"
+  kill -9 $host; wait $host 2>/dev/null
+  if wait_exit $pid 5; then ok "the preview ends within 5 s of its host being killed (status $EXITED)"; else fail "the preview runs on after its host was killed"; stop $pid; fi
+else
+  fail "the preview host printed no window handle ('$handle')"; stop $host
+fi
 finish

@@ -101,3 +101,22 @@ animates() {   # animates PREFIX REGION
 # Pixels of FILE that have exactly the colour RRGGBB.
 count_colour() { convert "$1" -fill black +opaque "#$2" -fill white -opaque "#$2" -format "%[fx:int(mean*w*h+0.5)]" info:; }
 hexbytes() { od -An -tx1 -v "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
+
+# The Unix path of %APPDATA%\yukiwari in the run's prefix (where the saver keeps the user's settings
+# when its own folder is not writable).
+user_settings_dir() {
+  local appdata
+  appdata=$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')
+  echo "$(winepath -u "$appdata" 2>/dev/null | sed 's:/$::')/yukiwari"
+}
+# Opens the dialog of the .scr in the current folder (or $1 given as a Windows path) and types keys;
+# the dialog run's exit status is left in $EXITED.
+dialog_keys() {   # dialog_keys PROGRAM KEYS...
+  local program=$1; shift
+  wine "$program" /c 2>/dev/null &
+  local pid=$! d
+  d=$(find_window '^Yukiwari$' 15) || { fail "no dialog"; stop $pid; return 1; }
+  xdotool windowfocus --sync "$d"
+  xdotool key --delay 80 "$@"
+  wait_exit $pid 10 || { fail "the dialog did not close"; stop $pid; return 1; }
+}

@@ -12,7 +12,7 @@ else
   grep "yukiwari.scr resources" "$YK_STATE/cross-configure.log"
   cmake --build "$YK_WIN" -j4 || exit 1
 fi
-for f in yukiwari.scr yukiwari_nopics.scr backend_check.exe dialog_probe.exe; do
+for f in yukiwari.scr yukiwari_nopics.scr backend_check.exe dialog_probe.exe preview_host.exe; do
   [[ -f "$YK_WIN/$f" ]] || { echo "FAIL: $YK_WIN/$f is missing"; exit 1; }
 done
 ls -l "$YK_WIN/yukiwari.scr"

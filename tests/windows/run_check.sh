@@ -9,6 +9,8 @@ name=$(basename "$1" .sh)
 export APP="$W/$name" SHOTS="$YK_STATE/screenshots"
 rm -rf "$APP"; mkdir -p "$APP" "$SHOTS"
 cp "$YK_WIN"/yukiwari.scr "$YK_WIN"/yukiwari_nopics.scr "$YK_WIN"/backend_check.exe "$YK_WIN"/dialog_probe.exe "$APP"/
+[[ -f "$YK_WIN"/yukiwari-setup.exe ]] && cp "$YK_WIN"/yukiwari-setup.exe "$APP"/
+cp "$YK_WIN"/preview_host.exe "$APP"/
 cd "$APP" || exit 1
 start=$(date +%s.%N)
 xvfb-run -a -n 170 -s "-screen 0 1024x768x24 -noreset" bash "$(dirname "$0")/$1"

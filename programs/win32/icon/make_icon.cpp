@@ -1,6 +1,6 @@
 // make_icon.cpp - draws the program's icon (a white snow flower on a night-blue disc) and writes it
-// as yukiwari.ico with 16x16 and 32x32 images of 32-bit pixels. The committed icon is its output;
-// the native build checks that the two still agree.
+// as yukiwari.ico with 16, 24, 32, 48 and 256 pixel images of 32-bit pixels. The cross build runs it
+// to make the icon it links in.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -81,17 +81,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_icon OUTPUT.ico\n");
         return 2;
     }
-    const int sizes[] = {16, 32};
+    const int sizes[] = {16, 24, 32, 48, 256};
+    constexpr int kCount = static_cast<int>(sizeof sizes / sizeof sizes[0]);
     std::vector<std::vector<uint8_t>> images;
     for (int s : sizes) images.push_back(image(s));
     std::vector<uint8_t> out;
     put16(out, 0);
     put16(out, 1);   // icon
-    put16(out, 2);
-    uint32_t offset = 6 + 16 * 2;
+    put16(out, kCount);
+    uint32_t offset = 6 + 16 * kCount;
     for (size_t i = 0; i < images.size(); ++i) {
-        out.push_back(static_cast<uint8_t>(sizes[i]));
-        out.push_back(static_cast<uint8_t>(sizes[i]));
+        // The directory stores 256 as 0.
+        out.push_back(static_cast<uint8_t>(sizes[i] & 0xFF));
+        out.push_back(static_cast<uint8_t>(sizes[i] & 0xFF));
         out.push_back(0);
         out.push_back(0);
         put16(out, 1);

@@ -3,6 +3,8 @@
 // Prints one line per check and exits 0 when every check held.
 #include <windows.h>
 
+#include <atomic>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -179,10 +181,30 @@ void files() {
     PLTfileClose(second);
     check(PLTfileOpenRead(base.c_str()).handle == -1, "a directory does not open as a file");
     char module[MAX_PATH];
-    check(PLTmodulePath(module, sizeof module) && std::strstr(module, "backend_check") != nullptr, "program path", module);
+    const bool haveModule = PLTmodulePath(module, sizeof module);
+    check(haveModule && std::strstr(module, "backend_check") != nullptr, "program path", module);
     char tiny[4];
     check(!PLTmodulePath(tiny, sizeof tiny), "a program path that does not fit is refused");
-    check(PLTsetCurrentDir(base.c_str()) && PLTfileOpenRead("Yukiwari.ini").handle != -1, "current directory set");
+    PlatformFile relative{-1};
+    check(PLTsetCurrentDir(base.c_str()) && (relative = PLTfileOpenRead("Yukiwari.ini")).handle != -1, "current directory set");
+    PLTfileClose(relative);
+    check(PLTfileWritable(path.c_str()), "an existing file in a writable folder is writable");
+    check(!PLTfileWritable((base + "\\missing.ini").c_str()), "a missing file is not");
+    check(GetFileAttributesA((path + ".tmp").c_str()) == INVALID_FILE_ATTRIBUTES, "the test leaves no trace");
+    char user[1024];
+    const bool haveUser = PLTuserConfigDir(user, sizeof user);
+    check(haveUser && std::strstr(user, "\\yukiwari") == user + std::strlen(user) - 9, "the per-user folder is %APPDATA%\\yukiwari",
+          user);
+    // UTF-8 names reach the wide calls: a folder named outside the code page.
+    const std::string wide = base + "\\\xE9\x9B\xAA\xCE\xA9";   // snow, Omega
+    const std::wstring wideName = std::wstring(base.begin(), base.end()) + L"\\\u96EA\u03A9";
+    check(PLTmakeDirs(wide.c_str()) && PLTfileWriteAtomic((wide + "\\a.ini").c_str(), "x", 1) &&
+              readAll((wide + "\\a.ini").c_str()) == "x" && GetFileAttributesW((wideName + L"\\a.ini").c_str()) != INVALID_FILE_ATTRIBUTES,
+          "UTF-8 paths name the same files as the wide calls");
+    check(PLTsetCurrentDir(wide.c_str()) && GetFileAttributesW(L"a.ini") != INVALID_FILE_ATTRIBUTES, "a UTF-8 current directory");
+    SetCurrentDirectoryA(dir);
+    DeleteFileW((wideName + L"\\a.ini").c_str());
+    RemoveDirectoryW(wideName.c_str());
     DeleteFileA(path.c_str());
     SetCurrentDirectoryA(dir);
     RemoveDirectoryA(base.c_str());
@@ -205,12 +227,20 @@ void resources() {
     check(PLTfindResource("GCP", 211, &data, &size) && size == 30, "clearing brings the module's back");
 }
 
-DWORD windowThread = 0;
-int ticks = 0;
-bool offThread = false;
+DWORD windowThread = 0, clockThread = 0;
+std::atomic<int> ticks{0};
+bool onWindowThread = false, oneThread = true;
+uint32_t entries[24];
 void tick() {
-    if (GetCurrentThreadId() != windowThread) offThread = true;
-    if (++ticks < 20) W32timer()->armOneShot(16, tick);
+    const DWORD self = GetCurrentThreadId();
+    if (self == windowThread) onWindowThread = true;
+    if (!clockThread) clockThread = self;
+    if (self != clockThread) oneThread = false;
+    const int n = ticks.load();
+    entries[n] = W32timer()->nowMs();
+    if (n == 5) Sleep(24);   // one callback longer than the period: the next one comes at once
+    ticks.store(n + 1);
+    if (n + 1 < 20) W32timer()->armOneShot(16, tick);
 }
 
 void clockChecks() {
@@ -221,7 +251,14 @@ void clockChecks() {
     while (ticks < 20 && timer->nowMs() - start < 3000) pump(10);
     uint32_t took = timer->nowMs() - start;
     check(ticks == 20 && took >= 20 * 16 - 5, "20 re-armed one-shot callbacks", std::to_string(took) + " ms");
-    check(!offThread, "callbacks run on the arming thread");
+    check(!onWindowThread && oneThread, "callbacks run on one clock thread, off the arming thread");
+    // The grid: a re-arm counts from the due time, not from the end of the callback; after the long
+    // callback the next comes at once and the grid restarts there.
+    const uint32_t early = entries[5] - entries[0], late = entries[19] - entries[7];
+    check(early >= 80 && early <= 82 && late >= 192 && late <= 196 && entries[6] - entries[5] >= 24 && entries[6] - entries[5] <= 27,
+          "callbacks keep a 16 ms grid",
+          std::to_string(early) + " ms for 5, " + std::to_string(entries[6] - entries[5]) + " after the long one, " +
+              std::to_string(late) + " ms for 12");
     timer->armOneShot(16, tick);
     timer->shutdown();
     int before = ticks;

@@ -1,11 +1,15 @@
-// dialog_probe.cpp - finds the configuration dialog of a running saver and checks what it shows:
-// caption, the four controls with their texts, kinds, styles and placement in dialog units.
-// Usage: dialog_probe [seconds to wait]. Prints one line per finding; exit 0 when all match.
+// dialog_probe.cpp - finds the configuration dialog of a running saver and checks what it shows: the
+// caption, the texts of the language asked for, the system's dialog font, themed common controls,
+// every text fitting its control at that font, and no two controls overlapping.
+// Usage: dialog_probe SECONDS ja|en. Prints one line per finding and the check states; exit 0 when
+// all match.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 int failures = 0;
@@ -25,21 +29,64 @@ void report(bool ok, const std::string& line) {
 
 struct Expected {
     int id;
-    const wchar_t* text;
-    LONG kind;   // BS_ type in the low bits of the style
-    int x, y, w, h;
+    const wchar_t* ja;
+    const wchar_t* en;
 };
-// The dialog is 139 x 55 dialog units.
-constexpr Expected kControls[] = {
-    {1, L"OK", BS_DEFPUSHBUTTON, 20, 35, 37, 13},
-    {2, L"\xFF77\xFF6C\xFF9D\xFF7E\xFF99", BS_PUSHBUTTON, 83, 35, 37, 13},
-    {1000, L"\x30D5\x30EB\x30B9\x30AF\x30EA\x30FC\x30F3\x306B\x3059\x308B", BS_AUTOCHECKBOX, 7, 7, 77, 10},
-    {1006, L"\x62E1\x5927\x8868\x793A\x3092\x3059\x308B", BS_AUTOCHECKBOX, 7, 21, 62, 10},
+constexpr Expected kTexts[] = {
+    {1, L"OK", L"OK"},
+    {2, L"\xFF77\xFF6C\xFF9D\xFF7E\xFF99", L"Cancel"},
+    {1000, L"\x30D5\x30EB\x30B9\x30AF\x30EA\x30FC\x30F3\x306B\x3059\x308B", L"&Full screen"},
+    {1006, L"\x62E1\x5927\x8868\x793A\x3092\x3059\x308B", L"&Enlarged display"},
 };
+
+// The font the dialog manager makes for the template: the shell's dialog face at 8 points. (A font
+// handle of the other process cannot be read here, so the same font is made in this one.)
+HFONT dialogFont() {
+    static HFONT font = nullptr;
+    if (!font) {
+        HDC screen = GetDC(nullptr);
+        const int height = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
+        ReleaseDC(nullptr, screen);
+        font = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"MS Shell Dlg 2");
+    }
+    return font;
+}
+
+// Width of a text in the dialog's font, without the '&' of a mnemonic.
+int textWidth(HWND control, std::wstring text) {
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == L'&') text.erase(i, 1);
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, dialogFont());
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return size.cx;
+}
+
+struct Found {
+    HWND window;
+    std::wstring kind;
+    RECT rect;
+};
+
+BOOL CALLBACK collect(HWND child, LPARAM data) {
+    auto* found = reinterpret_cast<std::vector<Found>*>(data);
+    if (!IsWindowVisible(child)) return TRUE;
+    wchar_t kind[64] = {};
+    GetClassNameW(child, kind, 64);
+    RECT r{};
+    GetWindowRect(child, &r);
+    found->push_back(Found{child, kind, r});
+    return TRUE;
+}
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    int waitSeconds = argc > 1 ? _wtoi(argv[1]) : 10;
+    const int waitSeconds = argc > 1 ? _wtoi(argv[1]) : 10;
+    const bool japanese = argc > 2 && std::wstring(argv[2]) == L"ja";
     HWND dialog = nullptr;
     for (int i = 0; i < waitSeconds * 10 && !dialog; ++i) {
         dialog = FindWindowW(L"#32770", L"Yukiwari");
@@ -49,39 +96,79 @@ int wmain(int argc, wchar_t** argv) {
         report(false, "no dialog titled Yukiwari");
         return 1;
     }
-    RECT client{};
-    GetClientRect(dialog, &client);
-    LONG style = GetWindowLongW(dialog, GWL_STYLE);
+    const LONG style = GetWindowLongW(dialog, GWL_STYLE);
     report((style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU) && (style & DS_MODALFRAME), "caption, system menu, modal frame");
-    // Dialog units from the client size: 4 horizontal units and 8 vertical units per base unit.
-    double unitX = client.right / 139.0, unitY = client.bottom / 55.0;
-    std::printf("info client %ldx%ld pixels, %.2f x %.2f pixels per unit\n", client.right, client.bottom, unitX, unitY);
-    for (const Expected& e : kControls) {
+
+    // The face the system gives for its dialog font here (the template names the shell font).
+    {
+        HDC dc = GetDC(dialog);
+        HGDIOBJ old = SelectObject(dc, dialogFont());
+        wchar_t face[64] = {};
+        GetTextFaceW(dc, 64, face);
+        SelectObject(dc, old);
+        ReleaseDC(dialog, dc);
+        std::printf("info the dialog font is \"%s\" here\n", utf8(face).c_str());
+    }
+
+    for (const Expected& e : kTexts) {
         HWND control = GetDlgItem(dialog, e.id);
-        std::string name = "control " + std::to_string(e.id);
+        const std::string name = "control " + std::to_string(e.id);
         if (!control) {
             report(false, name + " missing");
             continue;
         }
-        wchar_t text[128] = {}, kind[64] = {};
-        GetWindowTextW(control, text, 128);
-        GetClassNameW(control, kind, 64);
-        LONG cs = GetWindowLongW(control, GWL_STYLE);
-        report(wcscmp(text, e.text) == 0, name + " text \"" + utf8(text) + "\"");
-        report(_wcsicmp(kind, L"Button") == 0 && (cs & 0x0F) == e.kind, name + " kind " + utf8(kind) + " style " + std::to_string(cs & 0x0F));
-        report((cs & WS_VISIBLE) && (cs & WS_TABSTOP) && (cs & WS_CHILD), name + " visible child with tab stop");
-        RECT r{};
-        GetWindowRect(control, &r);
-        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-        auto fits = [](double px, int units, double per) { return std::abs(px - units * per) <= per + 1; };
-        bool placed = fits(r.left, e.x, unitX) && fits(r.top, e.y, unitY) && fits(r.right - r.left, e.w, unitX) &&
-                      fits(r.bottom - r.top, e.h, unitY);
-        char where[96];
-        std::snprintf(where, sizeof where, " at %ld,%ld size %ldx%ld pixels", r.left, r.top, r.right - r.left, r.bottom - r.top);
-        report(placed, name + where);
+        wchar_t text[256] = {};
+        GetWindowTextW(control, text, 256);
+        report(std::wstring(text) == (japanese ? e.ja : e.en), name + " text \"" + utf8(text) + "\"");
     }
-    for (int absent : {1001, 1002, 1004}) report(GetDlgItem(dialog, absent) == nullptr, "no control " + std::to_string(absent));
-    report(IsDlgButtonChecked(dialog, 1000) <= 1, "check box 1000 state " + std::to_string(IsDlgButtonChecked(dialog, 1000)));
+
+    // Every text fits: a check box leaves room for its box, a button for its edges, a list for its
+    // arrow and each of its entries.
+    std::vector<Found> controls;
+    EnumChildWindows(dialog, collect, reinterpret_cast<LPARAM>(&controls));
+    // The dialog's own controls only (not the parts a control is made of).
+    std::erase_if(controls, [&](const Found& f) { return GetAncestor(f.window, GA_PARENT) != dialog; });
+    const int box = GetSystemMetrics(SM_CXMENUCHECK) + 6, arrow = GetSystemMetrics(SM_CXVSCROLL) + 8;
+    for (const Found& c : controls) {
+        const int width = c.rect.right - c.rect.left;
+        const LONG cs = GetWindowLongW(c.window, GWL_STYLE);
+        wchar_t text[256] = {};
+        GetWindowTextW(c.window, text, 256);
+        const std::string name = "control " + std::to_string(GetDlgCtrlID(c.window)) + " (" + utf8(c.kind.c_str()) + ")";
+        if (_wcsicmp(c.kind.c_str(), L"ComboBox") == 0) {
+            const LRESULT n = SendMessageW(c.window, CB_GETCOUNT, 0, 0);
+            int widest = 0;
+            for (LRESULT i = 0; i < n; ++i) {
+                wchar_t item[256] = {};
+                if (SendMessageW(c.window, CB_GETLBTEXTLEN, i, 0) < 255) SendMessageW(c.window, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item));
+                widest = std::max(widest, textWidth(c.window, item));
+            }
+            report(n > 0 && widest + arrow <= width, name + ": " + std::to_string(n) + " entries, widest " + std::to_string(widest) + " px in " + std::to_string(width));
+            continue;
+        }
+        if (!text[0]) continue;
+        const bool check = _wcsicmp(c.kind.c_str(), L"Button") == 0 && ((cs & 0x0F) == BS_AUTOCHECKBOX || (cs & 0x0F) == BS_CHECKBOX);
+        const int room = width - (check ? box : _wcsicmp(c.kind.c_str(), L"Button") == 0 ? 8 : 0);
+        const int need = textWidth(c.window, text);
+        report(need <= room, name + " \"" + utf8(text) + "\": " + std::to_string(need) + " px in " + std::to_string(room));
+    }
+    for (size_t i = 0; i < controls.size(); ++i)
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            RECT both{};
+            if (IntersectRect(&both, &controls[i].rect, &controls[j].rect))
+                report(false, "controls " + std::to_string(GetDlgCtrlID(controls[i].window)) + " and " +
+                                  std::to_string(GetDlgCtrlID(controls[j].window)) + " overlap");
+        }
+    std::printf("checks %d %d\n", static_cast<int>(IsDlgButtonChecked(dialog, 1000)), static_cast<int>(IsDlgButtonChecked(dialog, 1006)));
+    // The presentation choices: a label and a list each, the list's selection as shown.
+    std::string selected = "choices";
+    for (int i = 0; i < 4; ++i) {
+        HWND label = GetDlgItem(dialog, 1010 + i), list = GetDlgItem(dialog, 1020 + i);
+        report(label && list && GetWindowTextLengthW(label) > 0, "choice " + std::to_string(i) + " has a label and a list");
+        selected += ' ';
+        selected += std::to_string(list ? static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0)) : -1);
+    }
+    std::printf("%s\n", selected.c_str());
     std::printf("%s\n", failures ? "dialog probe: FAILED" : "dialog probe: all matched");
     return failures ? 1 : 0;
 }
