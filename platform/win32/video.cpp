@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "platform/present/scalerect.h"
 #include "platform/win32/widepath.h"
 
 namespace {
@@ -106,8 +107,50 @@ int enumMode(int32_t index, DisplayModeInfo* out) {
     return 1;
 }
 
-// Temporary for this program (CDS_FULLSCREEN): the user's stored mode is never touched.
+// The presentation choices beyond the exact forms: full screen without a mode switch, and the
+// enlarged display placed and filtered by the choice. The back buffer is then stretched whole into
+// its rectangle once per tick (HALFTONE for the smooth filters, whole pixels for sharp).
+struct Scaled {
+    PresentChoice choice{};
+    bool enlarged = false;
+    bool fullScreen = false;   // the switch to 640x480 was asked for and left out: the picture is scaled
+    std::atomic<const SurfaceBits*> pending{nullptr};
+};
+Scaled scaled;
+
+bool exactForms(const PresentChoice& c) { return c.scaling == SCALE_STRETCH && c.filter == FILTER_SHARP; }
+
+int windowStretchScaled(const SurfaceBits* back) {
+    if (!windowContext || !back->context || !contextWindow) return 0;
+    RECT client{};
+    GetClientRect(contextWindow, &client);
+    const Rect d = BLTscaleRect(scaled.choice.scaling, client.right, client.bottom, back->width, back->height);
+    if (d.w <= 0 || d.h <= 0) return 0;
+    // Black outside the picture's rectangle (fit, integer and centre leave bars).
+    const RECT bars[4] = {{0, 0, client.right, d.y}, {0, d.y + d.h, client.right, client.bottom},
+                          {0, d.y, d.x, d.y + d.h}, {d.x + d.w, d.y, client.right, d.y + d.h}};
+    for (const RECT& b : bars)
+        if (b.right > b.left && b.bottom > b.top) FillRect(windowContext, &b, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    const bool smooth = scaled.choice.filter != FILTER_SHARP;
+    SetStretchBltMode(windowContext, smooth ? HALFTONE : COLORONCOLOR);
+    if (smooth) SetBrushOrgEx(windowContext, 0, 0, nullptr);   // HALFTONE needs the brush origin reset
+    const BOOL ok = StretchBlt(windowContext, d.x, d.y, d.w, d.h, static_cast<HDC>(back->context), 0, 0, back->width,
+                               back->height, SRCCOPY);
+    SetStretchBltMode(windowContext, COLORONCOLOR);
+    return ok ? 1 : 0;
+}
+
+// Temporary for this program (CDS_FULLSCREEN): the user's stored mode is never touched. With the
+// choice of no mode switch, the switch to 640x480 is left out and reported as made: the copies keep
+// the 640x480 layout and the picture is scaled over the screen by the scaling choice.
 int changeMode(int32_t width, int32_t height, int32_t depth) {
+    if (width > 0 && height > 0 && scaled.choice.modeSwitch == 0) {
+        RECT screen{};
+        GetClientRect(GetDesktopWindow(), &screen);
+        const bool restore = width == screen.right && height == screen.bottom;
+        scaled.fullScreen = !restore;
+        if (scaled.fullScreen || depth == 0) return 1;
+    }
     DEVMODEA mode{};
     mode.dmSize = sizeof mode;
     if (width > 0 && height > 0) {
@@ -166,11 +209,19 @@ void windowRelease() {
 
 int windowCopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy) {
     if (!windowContext || !back->context) return 0;
+    if (scaled.fullScreen) {   // the whole buffer once, after the tick
+        scaled.pending.store(back);
+        return 1;
+    }
     return BitBlt(windowContext, wx, wy, r.w, r.h, static_cast<HDC>(back->context), r.x, r.y, SRCCOPY) ? 1 : 0;
 }
 
 int windowStretch(const SurfaceBits* back, int32_t width, int32_t height) {
     if (!windowContext || !back->context) return 0;
+    if (scaled.fullScreen || (scaled.enlarged && !exactForms(scaled.choice) && width >= 640 && height >= 480)) {
+        scaled.pending.store(back);
+        return 1;
+    }
     return StretchBlt(windowContext, 0, 0, width, height, static_cast<HDC>(back->context), 0, 0, back->width,
                       back->height, SRCCOPY)
                ? 1
@@ -211,5 +262,12 @@ constexpr PlatformVideo win32Video = {
 }  // namespace
 
 const PlatformVideo* W32video() { return &win32Video; }
+void W32videoSetPresentation(const PresentChoice& choice, bool enlarged) {
+    scaled.choice = choice;
+    scaled.enlarged = enlarged;
+}
+void W32videoAfterTick() {
+    if (const SurfaceBits* back = scaled.pending.exchange(nullptr)) windowStretchScaled(back);
+}
 void W32setShellWindow(void* window) { shellWindow = static_cast<HWND>(window); }
 bool W32promptShowing() { return prompting.load(); }
