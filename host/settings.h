@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include "host/choices.h"
+#include "platform/choices.h"
 
 // The file: three flag bytes, the number in decimal, a zero byte; then, optionally, the presentation
 // choices as `key=value` lines (see choices.h), which a reader of the first part never looks at.
