@@ -53,8 +53,12 @@ refused() {   # refused SETTINGS SHOT: runs the saver, photographs the screen, c
   shot "$2"
   xdotool click 1
   wait_exit $pid 10 || { fail "the saver did not end"; stop $pid; }
-  grep -a -q 'WGLinitDisplay : Display mode change refused, picture shown as windowed' refused.log &&
-    ok "'$1': the refusal is reported" || fail "'$1': no refusal line"
+  if [[ "${3:-}" == chosen ]]; then
+    grep -a -q 'Display mode change refused' refused.log && fail "'$1': a switch was asked for" || ok "'$1': no switch asked for"
+  else
+    grep -a -q 'WGLinitDisplay : Display mode change refused, picture shown as windowed' refused.log &&
+      ok "'$1': the refusal is reported" || fail "'$1': no refusal line"
+  fi
 }
 refused '10030\0' "$SHOTS/fullscreen-refused.png"
 refused '10130\0' "$SHOTS/fullscreen-refused-enlarged.png"
@@ -66,5 +70,20 @@ if pictures_built_in "the refused switch's picture"; then
     fail "refused: $c colours in the middle, $l left, $t above"
   l=$(convert "$SHOTS/fullscreen-refused-enlarged.png" -crop 192x768+0+0 +repage -format %k info:)
   ((l > 16)) && ok "refused with enlarged display: the picture covers the screen" || fail "refused, enlarged: the left band has $l colours"
+fi
+
+# The presentation choices: full screen without a mode switch scales the picture over the screen by
+# the scaling choice (smooth: the system's halftone stretch); the enlarged display too.
+refused '10030\0modeswitch=no\nscaling=fit\nfilter=smooth\n' "$SHOTS/fullscreen-noswitch-fit.png" chosen
+refused '10030\0modeswitch=no\nscaling=centre\n' "$SHOTS/fullscreen-noswitch-centre.png" chosen
+refused '00130\0scaling=integer\nfilter=smooth\n' "$SHOTS/enlarged-integer.png" chosen
+if pictures_built_in "the scaled pictures"; then
+  l=$(convert "$SHOTS/fullscreen-noswitch-fit.png" -crop 192x768+0+0 +repage -format %k info:)
+  ((l > 16)) && ok "no switch, fit: the picture covers the 4:3 screen" || fail "no switch, fit: the left band has $l colours"
+  for f in fullscreen-noswitch-centre enlarged-integer; do
+    c=$(convert "$SHOTS/$f.png" -crop 640x480+192+144 +repage -format %k info:)
+    l=$(convert "$SHOTS/$f.png" -crop 192x768+0+0 +repage -format %k info:)
+    ((c > 16 && l == 1)) && ok "$f: 1:1 in the middle, black around" || fail "$f: $c colours in the middle, $l in the left band"
+  done
 fi
 finish
