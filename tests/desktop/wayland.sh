@@ -127,6 +127,16 @@ else
     echo "skip no pointer helper (built with wayland-client)"
 fi
 
+# A session with an X display too (a compositor's X server for older programs; here one that does not
+# exist): the saver is still drawn natively.
+printf '001300\0' >"$run/Yukiwari.ini"
+( unset SDL_VIDEODRIVER; export DISPLAY=:189; exec "$YUKIWARI" --settings "$run/Yukiwari.ini" /s ) 2>"$run/err" &
+pid=$!
+pids+=("$pid")
+check "with DISPLAY set as well, the saver's windows are Wayland ones" lit 960 540
+kill -TERM "$pid"
+check "... and it ends on SIGTERM" finished 5
+
 # Full screen: the compositor switches no modes, so the picture is scaled instead (default choices:
 # stretched over each window's part of the desktop), with one debug line.
 printf '100300\0' >"$run/full.ini"
