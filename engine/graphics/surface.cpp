@@ -10,6 +10,7 @@ constinit Surface* WGLsurfaces[WGL_SURFACES] = {};
 constinit uint32_t WGLsurfaceSerial = 0;
 constinit uint64_t WGLpixelWork = 0;
 constinit int64_t WGLpixelBytes = 0;
+constinit int64_t WGLpixelMemoryLimit = WGL_PIXEL_MEMORY_LIMIT;
 
 namespace {
 // Pixel memory stays below 2 GiB so that every byte offset of a surface fits a signed 32-bit value.
