@@ -33,7 +33,7 @@ TEST(Layouts, BackgroundLayoutsAreExact) {
     for (int n = 0; n < 5; ++n) {
         fillSentinels();
         uint32_t state = SCRrandomState;
-        SHOWfillPictureList(n);
+        SHOWfillPictureList(n, ShowScriptVariables{SCRwork, SCRrandom});
         EXPECT_EQ(list(4), want[n]) << "layout " << n;
         EXPECT_EQ(SCRwork[104], kSentinel);
         EXPECT_EQ(SCRwork[200], kSentinel);
@@ -46,7 +46,7 @@ TEST(Layouts, NothingAboveNine) {
     for (int32_t n : {10, 11, 1000, -1, INT32_MIN}) {
         fillSentinels();
         uint32_t state = SCRrandomState;
-        SHOWfillPictureList(n);
+        SHOWfillPictureList(n, ShowScriptVariables{SCRwork, SCRrandom});
         EXPECT_EQ(SCRwork[100], kSentinel);
         EXPECT_EQ(SCRwork[200], kSentinel);
         EXPECT_EQ(SCRrandomState, state);
@@ -59,7 +59,7 @@ TEST(Layouts, CharacterLayoutsHaveTheirStructure) {
         SCRrandomState = seed * 2654435761u;
         for (int n = 5; n <= 9; ++n) {
             fillSentinels();
-            SHOWfillPictureList(n);
+            SHOWfillPictureList(n, ShowScriptVariables{SCRwork, SCRrandom});
             expectOthersUntouched();
             std::vector<int32_t> l = list();
             ASSERT_EQ(std::count(l.begin(), l.end(), 221), 0);
@@ -112,7 +112,7 @@ TEST(Layouts, DrawOrder) {
     for (int n = 5; n <= 9; ++n) {
         SCRrandomState = 12345u + static_cast<uint32_t>(n);
         fillSentinels();
-        SHOWfillPictureList(n);
+        SHOWfillPictureList(n, ShowScriptVariables{SCRwork, SCRrandom});
         std::vector<int32_t> got = list();
         uint32_t after = SCRrandomState;
 

@@ -45,7 +45,9 @@ protected:
         host.windowWidth = static_cast<uint32_t>(c.windowWidth);
         host.windowHeight = static_cast<uint32_t>(c.windowHeight);
         WGLresetTilesForTest();
-        ASSERT_EQ(WGLinitDisplay(640, 480), 1);
+        ASSERT_EQ(WGLinitDisplay(640, 480, DisplayChoices{s.fullScreen, s.enlarged, s.smallWindow, s.width, s.height,
+                                                          s.depth}),
+                  1);
         paintDistinct(SURF_BACK);
     }
     void TearDown() override {
@@ -341,10 +343,9 @@ TEST_F(Display, FailedFullCopyIsReportedAndTileCopiesAreSilent) {
 
 TEST_F(Display, MissingBackBufferIsReportedAndPresentsNothing) {
     HLinstall(HeadlessConfig{});
-    settings.desktopDepth = 32;
     PLTdebugCapture(true);
     PLTdebugClear();
-    EXPECT_EQ(WGLinitDisplay(0, 480), 0);
+    EXPECT_EQ(WGLinitDisplay(0, 480, DisplayChoices{0, 0, 0, 640, 480, 32}), 0);
     ASSERT_EQ(PLTdebugCount(), 1u);
     EXPECT_STREQ(PLTdebugEntry(0), "WGLinitDisplay : Cannot create back buffer\n");
     WGLbltPrimary();

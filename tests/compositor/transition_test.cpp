@@ -75,10 +75,10 @@ ReferenceOrders referenceOrders() {
 
 TEST(TransitionOrders, StartingOrdersAreFixedPermutations) {
     SCRrandomState = 1;
-    WGLbuildTransitionOrders();
+    WGLbuildTransitionOrders(SCRrandom);
     const auto first = copyOf(dissolveOrder640, DISSOLVE640_SIZE);
     SCRrandomState = 1;
-    WGLbuildTransitionOrders();
+    WGLbuildTransitionOrders(SCRrandom);
     EXPECT_TRUE(first == copyOf(dissolveOrder640, DISSOLVE640_SIZE));
 
     struct {
@@ -111,7 +111,7 @@ TEST(TransitionOrders, StartingOrderFingerprints) {
 
     if (!engineRandomIsExact()) GTEST_SKIP() << "the engine's SCRrandom is still a placeholder";
     SCRrandomState = 1;
-    WGLbuildTransitionOrders();
+    WGLbuildTransitionOrders(SCRrandom);
     EXPECT_TRUE(copyOf(dissolveOrder640, DISSOLVE640_SIZE) == ref.t640);
     EXPECT_TRUE(copyOf(dissolveOrder336, DISSOLVE336_SIZE) == ref.t336);
     EXPECT_TRUE(copyOf(dissolveOrder600, DISSOLVE600_SIZE) == ref.t600);
@@ -123,7 +123,7 @@ protected:
         CompositorTest::SetUp();
         std::fill(SCRwork, SCRwork + SCR_WORK_COUNT, 0);
         SCRrandomState = 1;
-        WGLbuildTransitionOrders();
+        WGLbuildTransitionOrders(SCRrandom);
     }
     void TearDown() override {
         std::fill(SCRwork, SCRwork + SCR_WORK_COUNT, 0);
@@ -138,7 +138,7 @@ protected:
     void step(int32_t kind, int32_t s) {
         SCRwork[4] = kind;
         SCRwork[5] = s;
-        WGLtransitionStep();
+        SCRtransitionStep();
     }
     // Pixels of the destination equal to the source at the same place.
     static int copiedCount(int32_t src, int32_t dst) {

@@ -128,8 +128,8 @@ protected:
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Paths, FastDecoder, testing::Values(GcpBytesPath::Blocks16, GcpBytesPath::Blocks32),
-                         [](const testing::TestParamInfo<GcpBytesPath>& info) {
-                             return info.param == GcpBytesPath::Blocks16 ? std::string("Blocks16") : std::string("Blocks32");
+                         [](const testing::TestParamInfo<GcpBytesPath>& p) {
+                             return p.param == GcpBytesPath::Blocks16 ? std::string("Blocks16") : std::string("Blocks32");
                          });
 
 TEST_P(FastDecoder, ShowPicturesWholeCutAndChanged) {

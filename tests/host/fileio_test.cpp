@@ -4,10 +4,10 @@
 
 #include <cstring>
 
+#include "engine/files/fileio.h"
 #include "engine/graphics/loader.h"
 #include "engine/graphics/surface.h"
 #include "engine/script/image.h"
-#include "host/fileio.h"
 #include "host_fixture.h"
 
 TEST(ReadDecimal, Table) {
@@ -146,6 +146,25 @@ TEST_F(FileHelpers, FilesTooLargeAreRefusedAndTheProgramGoesOn) {
     ASSERT_NE(WGLsurface(3), nullptr);
     EXPECT_EQ(WGLsurface(3)->width, 8);
     WGLreleaseSurface(3);
+}
+
+// The helpers only report: without the host's policy (a tool, a test of the engine alone) nothing is
+// asked and nothing ends; the readers return their failure after the line on the debugger channel.
+TEST_F(FileHelpers, WithoutPolicyFailuresAreReturned) {
+    fileSetPolicy(FilePolicy{});
+    const std::string missing = (dir / "missing").string();
+    EXPECT_LT(fileOpenRetry(missing.c_str()).handle, 0);
+    uint32_t size = 7;
+    EXPECT_EQ(fileReadAll(missing.c_str(), &size), nullptr);
+    EXPECT_EQ(size, 7u);
+    fs::path big = dir / "big";
+    writeBytes(big, "");
+    fs::resize_file(big, (uint64_t(256) << 20) + 1);
+    EXPECT_EQ(fileReadAll(big.c_str()), nullptr);
+    for (const HeadlessEvent& e : HLevents()) EXPECT_NE(e.kind, "prompt");
+    ASSERT_EQ(PLTdebugCount(), 3u);
+    EXPECT_EQ(std::string(PLTdebugEntry(2)), "fileReadAll : File too large\n");
+    hostInstallFilePolicy();
 }
 
 // The write goes through a temporary file beside the target; when it cannot be made the old file stays.

@@ -6,6 +6,7 @@
 #include "engine/graphics/gcp.h"
 #include "engine/graphics/loader.h"
 #include "fixture.h"
+#include "host/lifecycle.h"
 
 namespace {
 using Bytes = std::vector<uint8_t>;
@@ -292,7 +293,8 @@ TEST_F(FileLoadTest, FailuresLeaveTheSlot) {
 }
 
 TEST_F(FileLoadTest, PackedFileThatCannotBeOpenedEndsTheProgramOnCancel) {
-    // The headless prompt answers Cancel: the program ends with status 1.
+    // The headless prompt answers Cancel: under the host's file policy the program ends with status 1.
+    hostInstallFilePolicy();
     const std::string path = dir.string() + "\\graph\\gone.cps";
     EXPECT_EXIT(fileReadPacked(path.c_str()), ::testing::ExitedWithCode(1), "");
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "../host/host_fixture.h"
-#include "host/fileio.h"
+#include "engine/files/fileio.h"
 
 namespace {
 using FileFaults = HostFixture;

@@ -83,7 +83,7 @@ TEST_F(Budget, BusiestShowFrameRunsAsIfUnbounded) {
         SCRstepBudgetLimit = limit;
         for (int i = 0; i < WGL_SURFACES; ++i) WGLreleaseSurface(i);
         boot(image);
-        WGLbuildTransitionOrders();
+        WGLbuildTransitionOrders(SCRrandom);
         SCRrunStep();
         uint64_t order = 1469598103934665603ull;
         for (const GridPos& p : dissolveOrder640) order = (order ^ (uint32_t(p.x) << 16 | p.y)) * 1099511628211ull;

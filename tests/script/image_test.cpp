@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/fileio.h"
+#include "engine/files/fileio.h"
 #include "sc3.h"
 
 namespace {

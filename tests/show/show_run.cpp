@@ -153,10 +153,9 @@ ShowRun SHOWTESTrun(uint32_t seed, uint32_t ticks, bool references) {
     std::filesystem::create_directories(dir);
     settingsSetBaseDir(dir.c_str());
     settingsSetFileOverride((dir / "none.ini").c_str());
-    hostResetForTest();
+    hostReset();
     SCRresetState();
-    WGLresetTilesForTest();
-    WGLdisplay = DisplayState{};
+    WGLresetState();
     HLinstall(HeadlessConfig{});
     shellDefaultProc = noShellRules;
     PLTdebugCapture(true);

@@ -101,7 +101,7 @@ TEST_F(LifecycleThreads, StartAndDestroyWhileTheClockTicks) {
     for (int cycle = 0; cycle < kCycles; ++cycle) {
         SCOPED_TRACE(cycle);
         HLinstall(HeadlessConfig{});
-        hostResetForTest();
+        hostReset();
         TTstart();
         const uint32_t drawnBefore = frameClock.drawnFrames;
         ASSERT_EQ(saverWindowProc(kWindow, HOST_MSG_CREATE, 0, 0), 0);
@@ -143,7 +143,7 @@ TEST_F(LifecycleThreads, MouseFilterWhileTicking) {
     passedOn = 0;
     shellDefaultProc = [](void*, uint32_t, uintptr_t, intptr_t) -> intptr_t { return ++passedOn, 0; };
     HLinstall(HeadlessConfig{});
-    hostResetForTest();
+    hostReset();
     TTstart();
     saverWindowProc(kWindow, HOST_MSG_CREATE, 0, 0);
     for (int i = 0; frameClock.tickCount < 20; ++i) {

@@ -7,6 +7,7 @@ if [[ "${YK_PREPARED:-0}" == 1 ]]; then
 else
   cmake -S "$YK_SOURCE" -B "$YK_WIN" -DCMAKE_TOOLCHAIN_FILE="$YK_SOURCE/cmake/mingw-w64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DYUKIWARI_CONTENT_BUILD_DIR="$YK_NATIVE" -DYUKIWARI_WIN32_TEST_PROGRAMS=ON \
+    -DYUKIWARI_WERROR="${YK_WERROR:-OFF}" \
     >"$YK_STATE/cross-configure.log" 2>&1 || { cat "$YK_STATE/cross-configure.log"; exit 1; }
   grep "yukiwari.scr resources" "$YK_STATE/cross-configure.log"
   cmake --build "$YK_WIN" -j4 || exit 1

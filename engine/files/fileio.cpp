@@ -1,14 +1,22 @@
 // fileio.cpp - the file helpers: existence test, open with Retry/Cancel, whole-file read and write,
 // decimal reading and the extension of a file name.
-#include "host/fileio.h"
+#include "engine/files/fileio.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "host/lifecycle.h"
 #include "platform/debug.h"
-#include "platform/video.h"
+
+namespace {
+constinit FilePolicy policy{};
+}  // namespace
+
+void fileSetPolicy(const FilePolicy& p) { policy = p; }
+
+void fileUnreadable() {
+    if (policy.unreadable) policy.unreadable();
+}
 
 int fileExists(const char* path) {
     PlatformFile f = PLTfileOpenRead(path);
@@ -24,17 +32,16 @@ PlatformFile fileOpenRetry(const char* path) {
         char text[1200];
         std::snprintf(text, sizeof text, "Cannot open file '%s'", path ? path : "");
         PLTdebugOutput(text);
-        // The prompt waits for the user; a tick asking it steps aside so the saver can still close.
-        const int parked = frameTickPark();
-        const int retry = platformVideo ? platformVideo->askRetryCancel(text) : 0;
-        if (parked && !frameTickResume()) fatalExit(1);   // stopped meanwhile: the engine is gone
-        if (!retry) return PlatformFile{-1};
+        if (!policy.askRetry || !policy.askRetry(text)) return PlatformFile{-1};
     }
 }
 
 uint8_t* fileReadAll(const char* path, uint32_t* size) {
     PlatformFile f = fileOpenRetry(path);
-    if (f.handle < 0) fatalExit(1);
+    if (f.handle < 0) {
+        fileUnreadable();
+        return nullptr;
+    }
     const int64_t length = PLTfileSize(f);
     // The bound also keeps the size + 1 allocation and the 32-bit size result sound.
     if (length > FILE_READ_ALL_LIMIT) {
@@ -44,13 +51,15 @@ uint8_t* fileReadAll(const char* path, uint32_t* size) {
     }
     if (length < 0) {
         PLTfileClose(f);
-        fatalExit(1);
+        fileUnreadable();
+        return nullptr;
     }
     auto* buffer = static_cast<uint8_t*>(fileAllocZeroed(static_cast<size_t>(length) + 1));
     if (!buffer || (length > 0 && !PLTfileRead(f, buffer, static_cast<size_t>(length)))) {
         PLTfileClose(f);
         fileFree(buffer);
-        fatalExit(1);
+        fileUnreadable();
+        return nullptr;
     }
     PLTfileClose(f);
     if (size) *size = static_cast<uint32_t>(length);

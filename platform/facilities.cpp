@@ -1,4 +1,4 @@
-// facilities.cpp - the installed windowing-and-drawing and timer facilities (set by a backend at start).
+// facilities.cpp - the facility tables (windowing and drawing, the frame clock) a shell installs at run time.
 #include "platform/timer.h"
 #include "platform/video.h"
 
