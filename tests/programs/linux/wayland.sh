@@ -88,6 +88,16 @@ verified() {
     echo "     (${line:-no statistics})"
     return 1
 }
+# ends_on CMD...: the input CMD ends the saver within 3 seconds; a virtual device's first event can
+# be lost on a loaded machine (the client binds it only once it exists), so it is sent up to 3 times.
+ends_on() {
+    local try
+    for try in 1 2 3; do
+        "$@"
+        finished 3 && return 0
+    done
+    return 1
+}
 ready() { local i; for ((i = 0; i < 100; i++)); do grep -q mouse-ready "$run/err" && return 0; sleep 0.05; done; return 1; }
 
 # Enlarged display, one fitted copy on each output.
@@ -101,8 +111,7 @@ check "... and left and right of it on the first (1440x1080 on 1920x1080)" black
 ready
 [ -n "${SHOTS:-}" ] && sleep 2 && grim "$SHOTS/wayland-each-fit.png"
 sleep 1
-wtype -s 200 -k Escape
-check "a key closes the saver" finished 5
+check "a key closes the saver" ends_on wtype -s 200 -k Escape
 check "... with exit status 0" test "${status:-x}" = 0
 check "what the renderer drew is the plain rendering of the views" verified
 
@@ -115,17 +124,25 @@ if [ -n "${WLPOINTER:-}" ]; then
     "$WLPOINTER" move 2 1
     sleep 0.5
     check "a pointer movement of 3 pixels leaves it running" kill -0 "$pid"
-    "$WLPOINTER" move 40 40
-    check "one of 80 pixels ends it" finished 5
+    check "one of 80 pixels ends it" ends_on "$WLPOINTER" move 40 40
     check "... with exit status 0" test "${status:-x}" = 0
     start --settings "$run/enlarged.ini" /s
     ready
     sleep 0.5
-    "$WLPOINTER" click
-    check "a click ends it" finished 5
+    check "a click ends it" ends_on "$WLPOINTER" click
 else
     echo "skip no pointer helper (built with wayland-client)"
 fi
+
+# A session with an X display too (a compositor's X server for older programs; here one that does not
+# exist): the saver is still drawn natively.
+printf '001300\0' >"$run/Yukiwari.ini"
+( unset SDL_VIDEODRIVER; export DISPLAY=:189; exec "$YUKIWARI" --settings "$run/Yukiwari.ini" /s ) 2>"$run/err" &
+pid=$!
+pids+=("$pid")
+check "with DISPLAY set as well, the saver's windows are Wayland ones" lit 960 540
+kill -TERM "$pid"
+check "... and it ends on SIGTERM" finished 5
 
 # Full screen: the compositor switches no modes, so the picture is scaled instead (default choices:
 # stretched over each window's part of the desktop), with one debug line.
@@ -147,8 +164,14 @@ if command -v swayidle >/dev/null; then
     pids+=("$idle")
     check "swayidle starts the saver after a second of idleness" lit 960 540
     sleep 1
-    wtype -s 200 -k Escape
-    gone() { local i; for ((i = 0; i < 100; i++)); do [ "$(windows)" = 0 ] && return 0; sleep 0.05; done; return 1; }
+    gone() {
+        local i try
+        for try in 1 2 3; do
+            wtype -s 200 -k Escape
+            for ((i = 0; i < 60; i++)); do [ "$(windows)" = 0 ] && return 0; sleep 0.05; done
+        done
+        return 1
+    }
     check "... and a key ends it" gone
     kill "$idle" 2>/dev/null
 else
