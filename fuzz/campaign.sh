@@ -15,7 +15,7 @@ seconds=${1:-1800}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(asm script settings loaders gcp bmp)
-build=$root/build-fuzz
+build=${YUKIWARI_FUZZ_BUILD:-$root/build-fuzz}   # another build directory of the same kind, if set
 work=$build/campaign
 # shellcheck source=fuzz/options.sh
 . "$root/fuzz/options.sh"

@@ -8,7 +8,9 @@
 include_guard(GLOBAL)
 
 set(YUKIWARI_FUZZ_COVERAGE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-foreach(_lib yukiwari_core yukiwari_posix yukiwari_headless)
+# yukiwari_core is an interface over the layers' own libraries: those are the ones compiled.
+foreach(_lib yukiwari_gcp yukiwari_graphics yukiwari_script yukiwari_host yukiwari_content yukiwari_posix
+             yukiwari_headless yukiwari_present yukiwari_shell)
   if(TARGET ${_lib})
     target_compile_options(${_lib} PRIVATE ${YUKIWARI_FUZZ_COVERAGE})
   endif()

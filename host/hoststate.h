@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
-#include "host/choices.h"
+#include "platform/choices.h"
 #include "platform/shell.h"
 
 struct HostState {

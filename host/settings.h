@@ -1,8 +1,8 @@
 // settings.h - the Settings record, settingsLoad and the settings file's byte image.
 #pragma once
 #include <cstdint>
-#include "host/choices.h"
 #include "host/hoststate.h"
+#include "platform/choices.h"
 
 // The Settings record itself is `settings`, in the host's record (hoststate.h).
 

@@ -37,12 +37,16 @@ inline uint64_t WGLtakePixelWork() {
 
 int32_t WGLrowLength(int32_t width, int32_t depth);   // 0 for an unknown depth
 
-// The pixel memory of all surfaces together stays within WGL_PIXEL_MEMORY_LIMIT (512 MiB; the show
-// itself needs about 30 MiB): a creation that would pass it fails before the slot is touched, as
-// does a picture load whose decoded block would not fit in what is left (WGLpixelRoom).
+// The pixel memory of all surfaces together stays within WGLpixelMemoryLimit (WGL_PIXEL_MEMORY_LIMIT,
+// 512 MiB; the show itself needs about 30 MiB; fuzz targets run the same code with a smaller number):
+// a creation that would pass it fails before the slot is touched, as does a picture load whose
+// decoded block or surface would not fit in what is left (WGLpixelRoom).
 inline constexpr int64_t WGL_PIXEL_MEMORY_LIMIT = int64_t(512) << 20;
-// WGLpixelBytes (state.h) is the pixel memory of the surfaces now in the table.
-inline int64_t WGLpixelRoom() { return WGL_PIXEL_MEMORY_LIMIT - WGLpixelBytes; }
+// WGLpixelBytes (state.h) is the pixel memory of the surfaces now in the table; WGLpixelMemoryLimit
+// (state.h) the bound, 0 standing for WGL_PIXEL_MEMORY_LIMIT.
+inline int64_t WGLpixelRoom() {
+    return (WGLpixelMemoryLimit ? WGLpixelMemoryLimit : WGL_PIXEL_MEMORY_LIMIT) - WGLpixelBytes;
+}
 
 // Fails (0) for an index outside 0..102, a size below 1 or past the row-length rule, pixel memory
 // past the bound (the slot as it was), or a failed allocation (the slot empty).

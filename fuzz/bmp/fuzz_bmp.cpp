@@ -1,10 +1,13 @@
 // fuzz_bmp.cpp - BMP files from arbitrary bytes: the picture description and its conversion.
 #include "engine/graphics/picture.h"
 #include "engine/graphics/surface.h"
+#include "fuzz/scratch.h"
 #include "platform/headless/headless.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool installed = (HLinstall(HeadlessConfig{}), true);
+    // Pixel memory bounded as in the loader target: a run-length file of a few bytes may ask for a
+    // picture of any size.
+    static const bool installed = (HLinstall(HeadlessConfig{}), WGLpixelMemoryLimit = fuzzing::kPixelMemory, true);
     (void)installed;
     PictureDescription picture;
     if (WGLdescribeBmp(data, size, picture)) {

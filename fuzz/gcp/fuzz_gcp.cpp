@@ -7,6 +7,7 @@
 #include "engine/graphics/loader.h"
 #include "engine/graphics/picture.h"
 #include "engine/graphics/surface.h"
+#include "fuzz/scratch.h"
 #include "platform/headless/headless.h"
 #include "platform/resources.h"
 
@@ -50,7 +51,8 @@ void roundTrip(const uint8_t* data, size_t size, int flags) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool installed = (HLinstall(HeadlessConfig{}), true);
+    // Pixel memory bounded as in the loader target.
+    static const bool installed = (HLinstall(HeadlessConfig{}), WGLpixelMemoryLimit = fuzzing::kPixelMemory, true);
     (void)installed;
     if (size < 1 || size > (1u << 20)) return 0;
     const uint8_t mode = data[0];

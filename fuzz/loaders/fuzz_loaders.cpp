@@ -25,9 +25,12 @@ constexpr int32_t kSlots[8] = {0, 5, 100, SURF_BACK, SURF_SCRATCH, -1, WGL_SURFA
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // One backend for all inputs: installing one allocates and faults in a window buffer.
+    // One backend for all inputs: installing one allocates and faults in a window buffer. Pixel
+    // memory bounded at 16 MiB: a BMP of a few bytes may ask for a picture of any size, and making
+    // one of hundreds of megabytes tells nothing a small bound does not.
     static const bool prepared = (fuzzing::scratchDir("loaders"), HLinstall(HeadlessConfig{}),
-                                  platformVideo = fuzzing::videoEndingAtPrompt(platformVideo), true);
+                                  platformVideo = fuzzing::videoEndingAtPrompt(platformVideo),
+                                  WGLpixelMemoryLimit = fuzzing::kPixelMemory, true);
     (void)prepared;
     if (size < 1 || size > kMaxInput) return 0;
     const uint8_t mode = data[0];

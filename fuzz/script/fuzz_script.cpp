@@ -29,6 +29,9 @@ namespace {
 // Each frame still runs the same code; the show's waits are far longer anyway.
 constexpr int kFrames = 8;
 constexpr int64_t kStepBudget = SCR_STEP_BUDGET / 500;
+// Pixel memory: enough for the show's 30 MiB, not for surfaces of hundreds of megabytes that a
+// CreateSurf of any size would otherwise make and fill.
+constexpr int64_t kScriptPixelMemory = int64_t(64) << 20;
 constexpr size_t kMaxImage = 16 * 1024;      // the show's image is 6 KB; longer inputs only slow the search
 constexpr int kWholeBufferEvery = 9;         // callbacks between whole-buffer copies
 constexpr std::chrono::milliseconds kRunBudget{2000};
@@ -113,6 +116,7 @@ void startShow() {
                                                 settings.desktopDepth});
     }
     SCRstepBudgetLimit = kStepBudget;
+    WGLpixelMemoryLimit = kScriptPixelMemory;
     SCRreset(103, 0);
     SCRwork[0] = settings.scriptParam;
 }

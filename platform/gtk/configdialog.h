@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/choices.h"
+#include "platform/choices.h"
 
 extern "C" {
 struct YKConfigDialogRequest {

@@ -24,11 +24,11 @@ Rect unite(const Rect& a, const Rect& b) {
     return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
-VWview placed(const Rect& area, PresentScaling scaling, int32_t lw, int32_t lh) {
+BLTview placed(const Rect& area, PresentScaling scaling, int32_t lw, int32_t lh) {
     Rect d = BLTscaleRect(scaling, area.w, area.h, lw, lh);
     d.x += area.x;
     d.y += area.y;
-    return VWview{area, d};
+    return BLTview{area, d};
 }
 
 bool sameRect(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
@@ -36,30 +36,30 @@ bool sameRect(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y &&
 uint32_t* row(const BLTtarget& t, int32_t y) { return reinterpret_cast<uint32_t*>(t.pixels + static_cast<intptr_t>(y) * t.pitch); }
 }  // namespace
 
-std::vector<VWview> VWlayout(int32_t width, int32_t height, const std::vector<VWmonitor>& monitors, PresentMonitors choice,
+std::vector<BLTview> BLTlayout(int32_t width, int32_t height, const std::vector<BLTmonitor>& monitors, PresentMonitors choice,
                              PresentScaling scaling, int32_t logicalWidth, int32_t logicalHeight) {
-    std::vector<VWview> views;
+    std::vector<BLTview> views;
     if (width <= 0 || height <= 0) return views;
     const Rect window{0, 0, width, height};
-    std::vector<VWmonitor> on;
-    for (const VWmonitor& m : monitors) {
+    std::vector<BLTmonitor> on;
+    for (const BLTmonitor& m : monitors) {
         const Rect r = intersect(m.r, window);
-        if (r.w > 0) on.push_back(VWmonitor{r, m.primary});
+        if (r.w > 0) on.push_back(BLTmonitor{r, m.primary});
     }
-    if (on.empty()) on.push_back(VWmonitor{window, true});
+    if (on.empty()) on.push_back(BLTmonitor{window, true});
     switch (choice) {
     case MONITORS_EACH:
-        for (const VWmonitor& m : on) views.push_back(placed(m.r, scaling, logicalWidth, logicalHeight));
+        for (const BLTmonitor& m : on) views.push_back(placed(m.r, scaling, logicalWidth, logicalHeight));
         break;
     case MONITORS_PRIMARY: {
-        auto p = std::find_if(on.begin(), on.end(), [](const VWmonitor& m) { return m.primary; });
+        auto p = std::find_if(on.begin(), on.end(), [](const BLTmonitor& m) { return m.primary; });
         views.push_back(placed(p == on.end() ? on.front().r : p->r, scaling, logicalWidth, logicalHeight));
         break;
     }
     case MONITORS_SPAN:
     default: {
         Rect box{0, 0, 0, 0};
-        for (const VWmonitor& m : on) box = unite(box, m.r);
+        for (const BLTmonitor& m : on) box = unite(box, m.r);
         views.push_back(placed(box, scaling, logicalWidth, logicalHeight));
         break;
     }
@@ -67,11 +67,11 @@ std::vector<VWview> VWlayout(int32_t width, int32_t height, const std::vector<VW
     return views;
 }
 
-void VWforget(VWstate* st) {
+void BLTviewsForget(BLTviewState* st) {
     for (BLTshown& s : st->shown) BLTforgetShown(&s);
 }
 
-void VWsetViews(VWstate* st, const std::vector<VWview>& views, PresentFilter filter) {
+void BLTsetViews(BLTviewState* st, const std::vector<BLTview>& views, PresentFilter filter) {
     bool same = views.size() == st->views.size() && filter == st->filter;
     for (size_t i = 0; same && i < views.size(); ++i)
         same = sameRect(views[i].area, st->views[i].area) && sameRect(views[i].dest, st->views[i].dest);
@@ -81,7 +81,7 @@ void VWsetViews(VWstate* st, const std::vector<VWview>& views, PresentFilter fil
     st->shown.assign(views.size(), BLTshown{});
 }
 
-int VWrender(VWstate* st, const BLTtarget& image, const SurfaceBits* back, std::vector<Rect>* out, bool byChange) {
+int BLTviewsRender(BLTviewState* st, const BLTtarget& image, const SurfaceBits* back, std::vector<Rect>* out, bool byChange) {
     int added = 0;
     for (size_t i = 0; i < st->views.size(); ++i) {
         const Rect a = intersect(st->views[i].area, Rect{0, 0, image.width, image.height});
@@ -101,8 +101,8 @@ int VWrender(VWstate* st, const BLTtarget& image, const SurfaceBits* back, std::
     return added;
 }
 
-void VWrenderReference(const std::vector<VWview>& views, PresentFilter filter, const BLTtarget& image, const SurfaceBits* back) {
-    for (const VWview& v : views) {
+void BLTviewsRenderReference(const std::vector<BLTview>& views, PresentFilter filter, const BLTtarget& image, const SurfaceBits* back) {
+    for (const BLTview& v : views) {
         const Rect a = intersect(v.area, Rect{0, 0, image.width, image.height});
         if (a.w <= 0) continue;
         for (int32_t y = a.y; y < a.y + a.h; ++y) std::memset(row(image, y) + a.x, 0, static_cast<size_t>(a.w) * 4);

@@ -9,7 +9,7 @@
 #include "platform/presentchoice.h"
 
 // A monitor's rectangle in window pixels (it may reach outside the window).
-struct VWmonitor {
+struct BLTmonitor {
     Rect r;
     bool primary;
 };
@@ -17,7 +17,7 @@ struct VWmonitor {
 // One part of the window that shows the picture: `area` inside the window, `dest` the rectangle the
 // whole picture covers, relative to the window too (it may reach past `area`: fill crops). Window
 // pixels outside every view are black.
-struct VWview {
+struct BLTview {
     Rect area;
     Rect dest;
 };
@@ -26,12 +26,12 @@ struct VWview {
 // are clipped to the window; those left without area are dropped. span: one view over the monitors'
 // bounding box; each: one per monitor; primary: the primary's only (the first monitor when none is
 // marked). Every view's picture is placed by `scaling` within its area.
-std::vector<VWview> VWlayout(int32_t width, int32_t height, const std::vector<VWmonitor>& monitors, PresentMonitors choice,
+std::vector<BLTview> BLTlayout(int32_t width, int32_t height, const std::vector<BLTmonitor>& monitors, PresentMonitors choice,
                              PresentScaling scaling, int32_t logicalWidth = 640, int32_t logicalHeight = 480);
 
 // What a window image shows of its views: one presentation-by-change state per view.
-struct VWstate {
-    std::vector<VWview> views;
+struct BLTviewState {
+    std::vector<BLTview> views;
     PresentFilter filter = FILTER_SHARP;
     std::vector<BLTshown> shown;
     std::vector<Rect> scratch;
@@ -39,13 +39,13 @@ struct VWstate {
 
 // New views for the image and the filter they are scaled with: what was shown is forgotten when
 // they differ from the current ones.
-void VWsetViews(VWstate* st, const std::vector<VWview>& views, PresentFilter filter);
-void VWforget(VWstate* st);
+void BLTsetViews(BLTviewState* st, const std::vector<BLTview>& views, PresentFilter filter);
+void BLTviewsForget(BLTviewState* st);
 // Renders the whole back buffer into every view of the image (by the filter, the picture at its
 // view's dest and clipped to its area, the rest of the area black); only pixels whose source changed
 // since they were last shown, unless byChange is false. Window rectangles written go to `out`.
 // Returns how many were added.
-int VWrender(VWstate* st, const BLTtarget& image, const SurfaceBits* back, std::vector<Rect>* out, bool byChange = true);
+int BLTviewsRender(BLTviewState* st, const BLTtarget& image, const SurfaceBits* back, std::vector<Rect>* out, bool byChange = true);
 // The same, whole, through the plain twins (pixel by pixel nearest; the smooth scalers' plain path),
 // for tests and the screen comparison.
-void VWrenderReference(const std::vector<VWview>& views, PresentFilter filter, const BLTtarget& image, const SurfaceBits* back);
+void BLTviewsRenderReference(const std::vector<BLTview>& views, PresentFilter filter, const BLTtarget& image, const SurfaceBits* back);

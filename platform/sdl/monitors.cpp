@@ -6,22 +6,22 @@
 #include "platform/sdl/sdlsyswm.h"
 #include "platform/x11/xmonitors.h"
 
-std::vector<VWmonitor> MONsdlDisplays(SDL_Window* window) {
-    std::vector<VWmonitor> out;
+std::vector<BLTmonitor> SDLdisplays(SDL_Window* window) {
+    std::vector<BLTmonitor> out;
     int wx = 0, wy = 0;
     if (window) SDL_GetWindowPosition(window, &wx, &wy);
     for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
         SDL_Rect b;
         // SDL lists the primary display first.
-        if (SDL_GetDisplayBounds(i, &b) == 0 && b.w > 0 && b.h > 0) out.push_back(VWmonitor{Rect{b.x - wx, b.y - wy, b.w, b.h}, i == 0});
+        if (SDL_GetDisplayBounds(i, &b) == 0 && b.w > 0 && b.h > 0) out.push_back(BLTmonitor{Rect{b.x - wx, b.y - wy, b.w, b.h}, i == 0});
     }
     return out;
 }
 
-std::vector<VWmonitor> MONwindowMonitors(SDL_Window* window) {
-    std::vector<VWmonitor> out;
+std::vector<BLTmonitor> SDLwindowMonitors(SDL_Window* window) {
+    std::vector<BLTmonitor> out;
     if (!window) return out;
     const SDLx11Window x = SDLx11Of(window);
     if (X11windowMonitors(x.display, x.window, &out)) return out;
-    return MONsdlDisplays(window);
+    return SDLdisplays(window);
 }

@@ -9,6 +9,6 @@ struct SDL_Window;
 
 // Monitors relative to the window's top-left corner; empty when none can be read. With
 // SDLvideoLock held.
-std::vector<VWmonitor> MONwindowMonitors(SDL_Window* window);
+std::vector<BLTmonitor> SDLwindowMonitors(SDL_Window* window);
 // The same from SDL's displays alone.
-std::vector<VWmonitor> MONsdlDisplays(SDL_Window* window);
+std::vector<BLTmonitor> SDLdisplays(SDL_Window* window);

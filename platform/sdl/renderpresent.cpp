@@ -29,7 +29,7 @@ struct Output {
 
 struct RPState {
     std::vector<Output> outs;
-    std::vector<VWview> views;
+    std::vector<BLTview> views;
     PresentFilter filter = FILTER_SHARP;
     std::vector<uint32_t> shadow;      // the back buffer as last uploaded, top row first
     int32_t srcWidth = 0, srcHeight = 0;
@@ -141,14 +141,14 @@ bool upload() {
     return any;
 }
 
-bool wholeFactors(const VWview& v) {
+bool wholeFactors(const BLTview& v) {
     const RPState& s = rp();
     return s.srcWidth > 0 && v.dest.w % s.srcWidth == 0 && v.dest.h % s.srcHeight == 0 && v.dest.w / s.srcWidth == v.dest.h / s.srcHeight;
 }
 
 // Sharp-smooth: the picture at the largest whole factor that the view's rectangle holds (nearest),
 // which the bilinear scaling then takes to the final size. Null when that factor is 1.
-SDL_Texture* middleFor(Output& o, const VWview& v) {
+SDL_Texture* middleFor(Output& o, const BLTview& v) {
     RPState& s = rp();
     const int32_t k = std::min(v.dest.w / s.srcWidth, v.dest.h / s.srcHeight);
     if (k < 2) return nullptr;
@@ -175,7 +175,7 @@ void draw(Output& o) {
     SDL_RenderSetClipRect(o.renderer, nullptr);
     SDL_SetRenderDrawColor(o.renderer, 0, 0, 0, 255);
     SDL_RenderClear(o.renderer);
-    for (const VWview& v : s.views) {
+    for (const BLTview& v : s.views) {
         SDL_Rect area{v.area.x - o.originX, v.area.y - o.originY, v.area.w, v.area.h};
         SDL_Rect all{0, 0, o.width, o.height}, clip;
         if (!SDL_IntersectRect(&area, &all, &clip)) continue;
@@ -200,21 +200,21 @@ void verifyOutput(Output& o) {
     s.got.assign(n, 0);
     s.want.assign(n, 0);
     if (SDL_RenderReadPixels(o.renderer, nullptr, SDL_PIXELFORMAT_RGB888, s.got.data(), o.width * 4) != 0) return;
-    std::vector<VWview> local;
+    std::vector<BLTview> local;
     bool exact = s.filter == FILTER_SHARP;
-    for (const VWview& v : s.views) {
-        local.push_back(VWview{Rect{v.area.x - o.originX, v.area.y - o.originY, v.area.w, v.area.h},
+    for (const BLTview& v : s.views) {
+        local.push_back(BLTview{Rect{v.area.x - o.originX, v.area.y - o.originY, v.area.w, v.area.h},
                                Rect{v.dest.x - o.originX, v.dest.y - o.originY, v.dest.w, v.dest.h}});
         exact = exact && wholeFactors(v);
     }
     BLTtarget t{reinterpret_cast<uint8_t*>(s.want.data()), o.width * 4, o.width, o.height, o.width, o.height};
-    VWrenderReference(local, s.filter, t, s.back);
+    BLTviewsRenderReference(local, s.filter, t, s.back);
     ++s.compared;
-    if (!RPwithinTolerance(s.got.data(), s.want.data(), o.width, o.height, exact, s.filter != FILTER_SHARP)) ++s.differed;
+    if (!SDLrenderWithinTolerance(s.got.data(), s.want.data(), o.width, o.height, exact, s.filter != FILTER_SHARP)) ++s.differed;
 }
 }  // namespace
 
-bool RPwithinTolerance(const uint32_t* got, const uint32_t* want, int32_t width, int32_t height, bool exact, bool smooth) {
+bool SDLrenderWithinTolerance(const uint32_t* got, const uint32_t* want, int32_t width, int32_t height, bool exact, bool smooth) {
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x) {
             const uint32_t g = got[static_cast<size_t>(y) * width + x] & 0xFFFFFFu;
@@ -236,17 +236,17 @@ bool RPwithinTolerance(const uint32_t* got, const uint32_t* want, int32_t width,
     return true;
 }
 
-bool RPopen(const std::vector<RPwindow>& windows) {
-    RPclose();
+bool SDLrenderOpen(const std::vector<SDLrenderWindow>& windows) {
+    SDLrenderClose();
     RPState& s = rp();
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");   // the frame clock paces; a present never waits for the display
-    for (const RPwindow& w : windows) {
+    for (const SDLrenderWindow& w : windows) {
         Output o;
         o.window = w.window;
         o.x = w.x, o.y = w.y;
         o.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_TARGETTEXTURE);
         if (!o.renderer) {
-            RPclose();
+            SDLrenderClose();
             return false;
         }
         SDL_RendererInfo info{};
@@ -269,7 +269,7 @@ bool RPopen(const std::vector<RPwindow>& windows) {
     return !s.outs.empty();
 }
 
-void RPclose() {
+void SDLrenderClose() {
     RPState& s = rp();
     for (Output& o : s.outs) freeOutput(o);
     s.outs.clear();
@@ -282,10 +282,10 @@ void RPclose() {
     s.presents = 0;
 }
 
-bool RPisOpen() { return !rp().outs.empty(); }
-const char* RPrendererName() { return rp().name.c_str(); }
+bool SDLrenderIsOpen() { return !rp().outs.empty(); }
+const char* SDLrenderRendererName() { return rp().name.c_str(); }
 
-bool RPhardwareGL() {
+bool SDLrenderHardwareGL() {
     static int known = -1;
     if (known >= 0) return known == 1;
     known = 0;
@@ -304,49 +304,49 @@ bool RPhardwareGL() {
     return known == 1;
 }
 
-std::vector<VWmonitor> RPmonitors(int32_t* boxWidth, int32_t* boxHeight) {
-    std::vector<VWmonitor> m;
+std::vector<BLTmonitor> SDLrenderMonitors(int32_t* boxWidth, int32_t* boxHeight) {
+    std::vector<BLTmonitor> m;
     int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     for (const Output& o : rp().outs) {
         if (m.empty()) x0 = o.originX, y0 = o.originY, x1 = o.originX + o.width, y1 = o.originY + o.height;
         x0 = std::min(x0, o.originX), y0 = std::min(y0, o.originY);
         x1 = std::max(x1, o.originX + o.width), y1 = std::max(y1, o.originY + o.height);
-        m.push_back(VWmonitor{Rect{o.originX, o.originY, o.width, o.height}, m.empty()});
+        m.push_back(BLTmonitor{Rect{o.originX, o.originY, o.width, o.height}, m.empty()});
     }
     // The common coordinates start at the box's corner.
     for (Output& o : rp().outs) o.originX -= x0, o.originY -= y0;
-    for (VWmonitor& v : m) v.r.x -= x0, v.r.y -= y0;
+    for (BLTmonitor& v : m) v.r.x -= x0, v.r.y -= y0;
     *boxWidth = x1 - x0, *boxHeight = y1 - y0;
     return m;
 }
 
-void RPsetViews(const std::vector<VWview>& views, PresentFilter filter) {
+void SDLrenderSetViews(const std::vector<BLTview>& views, PresentFilter filter) {
     RPState& s = rp();
     s.views = views;
     s.filter = filter;
     for (Output& o : s.outs) o.repaint = true;
 }
 
-void RPsizeChanged() {
+void SDLrenderSizeChanged() {
     for (Output& o : rp().outs) measure(o);
 }
 
-void RPexposed() {
+void SDLrenderExposed() {
     for (Output& o : rp().outs) o.repaint = true;
 }
 
-void RPpresent(const SurfaceBits* back, bool whole) {
+void SDLrenderPresent(const SurfaceBits* back, bool whole) {
     rp().back = back;
     rp().due = true;
     rp().whole |= whole;
 }
 
-void RPforgetBack() {
+void SDLrenderForgetBack() {
     rp().back = nullptr;
     rp().due = false;
 }
 
-bool RPflush() {
+bool SDLrenderFlush() {
     RPState& s = rp();
     if (s.outs.empty()) return false;
     const bool changed = s.due && upload();
@@ -370,14 +370,14 @@ bool RPflush() {
     return presented;
 }
 
-void RPsetVerify(bool on) { rp().verify = on; }
+void SDLrenderSetVerify(bool on) { rp().verify = on; }
 
-void RPverifyCounts(uint32_t* compared, uint32_t* differed) {
+void SDLrenderVerifyCounts(uint32_t* compared, uint32_t* differed) {
     *compared = rp().compared;
     *differed = rp().differed;
 }
 
-void RPcounts(uint64_t* rowsUploaded, uint32_t* presents) {
+void SDLrenderCounts(uint64_t* rowsUploaded, uint32_t* presents) {
     *rowsUploaded = rp().rowsUploaded;
     *presents = rp().presents;
 }

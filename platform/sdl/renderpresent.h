@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/graphics/scaling.h"
+#include "platform/presentchoice.h"
 #include "platform/present/views.h"
 
 struct SDL_Window;
@@ -15,44 +15,44 @@ struct SDL_Window;
 
 // One window the presentation draws into, its top-left corner at (x, y) in the desktop's layout (in
 // the window's own units, which HiDPI scaling makes larger than pixels).
-struct RPwindow {
+struct SDLrenderWindow {
     SDL_Window* window;
     int32_t x, y;
 };
 // Makes a renderer for every window; false (and nothing kept) when one cannot be made.
-bool RPopen(const std::vector<RPwindow>& windows);
-void RPclose();
-bool RPisOpen();
+bool SDLrenderOpen(const std::vector<SDLrenderWindow>& windows);
+void SDLrenderClose();
+bool SDLrenderIsOpen();
 // Name of the renderer and of the GL renderer under it (empty when not GL).
-const char* RPrendererName();
+const char* SDLrenderRendererName();
 // Whether the GL under SDL's renderer would be a hardware one (not llvmpipe, softpipe or swrast):
 // probed once with a hidden window of its own.
-bool RPhardwareGL();
+bool SDLrenderHardwareGL();
 
 // The windows as monitors, in pixels of the common coordinates the views are given in (each window's
 // corner scaled by its own pixels per unit), and their bounding box's size. The first is primary.
-std::vector<VWmonitor> RPmonitors(int32_t* boxWidth, int32_t* boxHeight);
+std::vector<BLTmonitor> SDLrenderMonitors(int32_t* boxWidth, int32_t* boxHeight);
 // The views in their common coordinates, and the filter they are scaled with.
-void RPsetViews(const std::vector<VWview>& views, PresentFilter filter);
+void SDLrenderSetViews(const std::vector<BLTview>& views, PresentFilter filter);
 // A window's size (in pixels) may have changed, or its contents were lost: all is drawn again.
-void RPsizeChanged();
-void RPexposed();
+void SDLrenderSizeChanged();
+void SDLrenderExposed();
 // The back buffer may have changed: it is compared and uploaded at the flush.
-void RPpresent(const SurfaceBits* back, bool whole);
-void RPforgetBack();
+void SDLrenderPresent(const SurfaceBits* back, bool whole);
+void SDLrenderForgetBack();
 // Uploads what changed, renders every window's views and presents; nothing when nothing changed.
 // Returns true when something was presented.
-bool RPflush();
+bool SDLrenderFlush();
 
 // Tests (YUKIWARI_VERIFY): after whole-buffer presentations, what the renderer drew is read back and
 // compared with the plain rendering of the views by the same filter: equal for the sharp filter at
-// whole factors, else within the tolerance of RPwithinTolerance.
-void RPsetVerify(bool on);
-// Rows of the back buffer uploaded (once per window) and presents made, since RPopen.
-void RPcounts(uint64_t* rowsUploaded, uint32_t* presents);
-void RPverifyCounts(uint32_t* compared, uint32_t* differed);
+// whole factors, else within the tolerance of SDLrenderWithinTolerance.
+void SDLrenderSetVerify(bool on);
+// Rows of the back buffer uploaded (once per window) and presents made, since SDLrenderOpen.
+void SDLrenderCounts(uint64_t* rowsUploaded, uint32_t* presents);
+void SDLrenderVerifyCounts(uint32_t* compared, uint32_t* differed);
 // The tolerance: a sharp pixel equals the plain rendering at its own place or one pixel beside (the
 // renderers round ties differently); a smooth one is within RP_SMOOTH_TOLERANCE in every channel of
 // the plain smooth rendering at its place (measured on Mesa's GL: at most 3).
 inline constexpr int RP_SMOOTH_TOLERANCE = 4;
-bool RPwithinTolerance(const uint32_t* got, const uint32_t* want, int32_t width, int32_t height, bool exact, bool smooth);
+bool SDLrenderWithinTolerance(const uint32_t* got, const uint32_t* want, int32_t width, int32_t height, bool exact, bool smooth);

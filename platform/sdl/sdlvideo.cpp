@@ -45,7 +45,7 @@ struct VideoState {
     PresentChoice choice{};
     bool enlarged = false;
     bool switchRefused = false;
-    std::vector<VWview> views;
+    std::vector<BLTview> views;
     bool viewsOn = false;
 };
 // Never destroyed: the clock thread may still present while the process exits.
@@ -181,7 +181,7 @@ void windowRelease() {
     std::lock_guard<std::mutex> g(vs().lock);
     vs().held = false;
     if (vs().x11) X11presentForgetBack();
-    else if (vs().rp) RPforgetBack();
+    else if (vs().rp) SDLrenderForgetBack();
     else SDLsurfaceDropPending();
 }
 
@@ -212,7 +212,7 @@ void timerStop() {
 void presented() {
     if (CLKonClockThread()) return;
     if (vs().x11) X11presentFlush(true);
-    if (vs().rp) vs().presentedThisTick |= RPflush();
+    if (vs().rp) vs().presentedThisTick |= SDLrenderFlush();
     timerStop();
 }
 
@@ -229,10 +229,10 @@ void relayout() {
         if (v.fullScreenMode && !v.switchRefused) scaling = SCALE_STRETCH, monitors = MONITORS_SPAN;   // the window is the mode
         else if (!v.fullScreenMode && !v.enlarged) scaling = SCALE_CENTRE;
         int32_t w = 0, h = 0;
-        std::vector<VWmonitor> m = RPmonitors(&w, &h);
-        if (v.extra.empty()) m = MONwindowMonitors(v.window);
-        v.views = VWlayout(w, h, m, monitors, scaling);
-        RPsetViews(v.views, c.filter);
+        std::vector<BLTmonitor> m = SDLrenderMonitors(&w, &h);
+        if (v.extra.empty()) m = SDLwindowMonitors(v.window);
+        v.views = BLTlayout(w, h, m, monitors, scaling);
+        SDLrenderSetViews(v.views, c.filter);
         return;
     }
     if (v.window && v.measuredWidth >= 640 && v.measuredHeight >= 480) {
@@ -247,7 +247,7 @@ void relayout() {
         if (v.viewsOn) {
             int w = 0, h = 0;
             SDL_GetWindowSize(v.window, &w, &h);
-            v.views = VWlayout(w, h, MONwindowMonitors(v.window), c.monitors, scaling);
+            v.views = BLTlayout(w, h, SDLwindowMonitors(v.window), c.monitors, scaling);
             v.viewsOn = !v.views.empty();
         }
     }
@@ -257,13 +257,13 @@ void relayout() {
 // SDL's renderer for every window of the saver; v.rp says whether that worked.
 void openRenderer() {
     VideoState& v = vs();
-    std::vector<RPwindow> all{{v.window, 0, 0}};
-    for (SDL_Window* w : v.extra) all.push_back(RPwindow{w, 0, 0});
-    for (RPwindow& w : all) SDL_GetWindowPosition(w.window, &w.x, &w.y);
-    v.rp = RPopen(all);
+    std::vector<SDLrenderWindow> all{{v.window, 0, 0}};
+    for (SDL_Window* w : v.extra) all.push_back(SDLrenderWindow{w, 0, 0});
+    for (SDLrenderWindow& w : all) SDL_GetWindowPosition(w.window, &w.x, &w.y);
+    v.rp = SDLrenderOpen(all);
     if (!v.rp) std::fprintf(stderr, "yukiwari: no renderer for the window: %s\n", SDL_GetError());
-    if (v.rp && v.stats) std::fprintf(stderr, "yukiwari-stats: renderer=%s\n", RPrendererName());
-    RPsetVerify(std::getenv("YUKIWARI_VERIFY") != nullptr);
+    if (v.rp && v.stats) std::fprintf(stderr, "yukiwari-stats: renderer=%s\n", SDLrenderRendererName());
+    SDLrenderSetVerify(std::getenv("YUKIWARI_VERIFY") != nullptr);
 }
 
 int windowCopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy) {
@@ -272,7 +272,7 @@ int windowCopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy) {
     if (!v.window || !v.held) return 0;
     timerStart();
     if (v.rp) {
-        RPpresent(back, r.x <= 0 && r.y <= 0 && r.x + r.w >= back->width && r.y + r.h >= back->height);
+        SDLrenderPresent(back, r.x <= 0 && r.y <= 0 && r.x + r.w >= back->width && r.y + r.h >= back->height);
         presented();
         return 1;
     }
@@ -290,7 +290,7 @@ int windowStretch(const SurfaceBits* back, int32_t width, int32_t height) {
     if (!v.window || !v.held) return 0;
     timerStart();
     if (v.rp) {
-        RPpresent(back, true);
+        SDLrenderPresent(back, true);
         presented();
         return 1;
     }
@@ -314,7 +314,7 @@ void windowShow() {
     SDL_RaiseWindow(vs().window);
     if (vs().x11) X11presentSizeChanged();
     else if (vs().rp) {
-        RPsizeChanged();
+        SDLrenderSizeChanged();
         relayout();
     } else SDLsurfaceSizeChanged();
 }
@@ -396,7 +396,7 @@ void SDLvideoDetach() {
     v.window = nullptr;
     v.held = false;
     if (v.x11) X11presentClose();
-    if (v.rp) RPclose();
+    if (v.rp) SDLrenderClose();
     v.rp = false;
     v.extra.clear();
     SDLsurfaceAttach(nullptr);
@@ -406,7 +406,7 @@ void SDLvideoSizeChanged() {
     std::lock_guard<std::mutex> g(vs().lock);
     if (!vs().window) return;
     if (vs().x11) X11presentSizeChanged();
-    else if (vs().rp) RPsizeChanged();
+    else if (vs().rp) SDLrenderSizeChanged();
     else SDLsurfaceSizeChanged();
     if (vs().viewsOn || vs().rp) relayout();
 }
@@ -415,7 +415,7 @@ void SDLvideoExposed() {
     std::lock_guard<std::mutex> g(vs().lock);
     if (!vs().window) return;
     if (vs().x11) X11presentExposed();
-    else if (vs().rp) RPexposed();
+    else if (vs().rp) SDLrenderExposed();
     else SDLsurfaceExposed();
 }
 
@@ -423,7 +423,7 @@ bool SDLvideoFlush() {
     VideoState& v = vs();
     std::lock_guard<std::mutex> g(v.lock);
     if (v.x11) X11presentFlush(false);
-    else if (v.rp) v.presentedThisTick = RPflush();
+    else if (v.rp) v.presentedThisTick = SDLrenderFlush();
     else SDLsurfaceFlush();
     timerStop();
     if (v.presentedThisTick) ++v.presents;
@@ -447,7 +447,7 @@ void SDLvideoSetPresentation(const PresentChoice& choice, bool enlarged) {
     const bool exactForms = choice.scaling == d.scaling && choice.filter == d.filter && choice.monitors == d.monitors &&
                             choice.modeSwitch == d.modeSwitch;
     const char* present = std::getenv("YUKIWARI_PRESENT");
-    if (!v.rp && v.window && !v.foreign && !exactForms && !present && RPhardwareGL()) {
+    if (!v.rp && v.window && !v.foreign && !exactForms && !present && SDLrenderHardwareGL()) {
         if (v.x11) X11presentClose();
         v.x11 = false;
         SDLsurfaceAttach(nullptr);
@@ -477,5 +477,5 @@ void SDLvideoVerifyCounts(uint32_t* compared, uint32_t* differed) {
     std::lock_guard<std::mutex> g(vs().lock);
     *compared = *differed = 0;
     if (vs().x11) X11presentVerifyCounts(compared, differed);
-    if (vs().rp) RPverifyCounts(compared, differed);
+    if (vs().rp) SDLrenderVerifyCounts(compared, differed);
 }

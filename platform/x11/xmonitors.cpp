@@ -4,7 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
-bool X11windowMonitors(void* display, uint64_t window, std::vector<VWmonitor>* out) {
+bool X11windowMonitors(void* display, uint64_t window, std::vector<BLTmonitor>* out) {
     Display* d = static_cast<Display*>(display);
     if (!d || window == 0) return false;
     const Window w = static_cast<Window>(window);
@@ -20,7 +20,7 @@ bool X11windowMonitors(void* display, uint64_t window, std::vector<VWmonitor>* o
     if (!m) return false;
     for (int i = 0; i < n; ++i)
         if (m[i].width > 0 && m[i].height > 0)
-            out->push_back(VWmonitor{Rect{m[i].x - wx, m[i].y - wy, m[i].width, m[i].height}, m[i].primary != 0});
+            out->push_back(BLTmonitor{Rect{m[i].x - wx, m[i].y - wy, m[i].width, m[i].height}, m[i].primary != 0});
     XRRFreeMonitors(m);
     return !out->empty();
 }

@@ -7,4 +7,4 @@
 #include "platform/present/views.h"
 
 // `display` is an Xlib Display* (null: none). False when the server tells no monitors.
-bool X11windowMonitors(void* display, uint64_t window, std::vector<VWmonitor>* out);
+bool X11windowMonitors(void* display, uint64_t window, std::vector<BLTmonitor>* out);

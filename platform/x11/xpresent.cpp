@@ -42,7 +42,7 @@ struct PresentState {
     std::vector<Segment*> segments;       // surfaces' memory, also while closed
     Segment* imageSeg = nullptr;          // the window image (scaled forms), width x height, rows top-down
     BLTshown shown;
-    VWstate views;                        // the views' states, while views are set
+    BLTviewState views;                        // the views' states, while views are set
     bool viewsOn = false, viewsDue = false;
     bool viewsWhole = false;              // a whole-buffer presentation since the last rendering
     std::vector<Rect> rects;
@@ -226,7 +226,7 @@ bool imageTarget(BLTtarget* t, int32_t logicalWidth, int32_t logicalHeight) {
         x.imageSeg = newSegment(static_cast<size_t>(x.width) * 4 * static_cast<size_t>(x.height));
         if (!x.imageSeg) return false;
         BLTforgetShown(&x.shown);
-        VWforget(&x.views);
+        BLTviewsForget(&x.views);
     }
     if (!attach(x.imageSeg)) return false;
     *t = BLTtarget{x.imageSeg->addr, x.width * 4, x.width, x.height, logicalWidth > 0 ? logicalWidth : x.width,
@@ -263,7 +263,7 @@ void enterForm(Form f) {
     PresentState& x = xp();
     if (x.form != f) {
         BLTforgetShown(&x.shown);
-        VWforget(&x.views);
+        BLTviewsForget(&x.views);
     }
     x.form = f;
 }
@@ -322,7 +322,7 @@ void measure() {
         x.imageSeg = nullptr;
     }
     BLTforgetShown(&x.shown);
-    VWforget(&x.views);
+    BLTviewsForget(&x.views);
 }
 
 void noteWhole(int kind, int32_t a, int32_t b, int32_t lw, int32_t lh) {
@@ -342,7 +342,7 @@ void verifyScreen() {
     Rect w{0, 0, x.width, x.height};
     if (x.verifyKind == 1) w = BLTcopyReference(t, x.back, Rect{0, 0, x.back->width, x.back->height}, x.verifyA, x.verifyB);
     else if (x.verifyKind == 2) w = BLTstretchReference(t, x.back, x.verifyA, x.verifyB);
-    else VWrenderReference(x.views.views, x.views.filter, t, x.back);
+    else BLTviewsRenderReference(x.views.views, x.views.filter, t, x.back);
     if (w.w <= 0 || w.h <= 0) return;
     xcb_get_image_reply_t* got = xcb_get_image_reply(
         x.c,
@@ -568,7 +568,7 @@ void renderViews() {
         x.repaint = true;
     }
     x.rects.clear();
-    VWrender(&x.views, t, x.back, &x.rects);
+    BLTviewsRender(&x.views, t, x.back, &x.rects);
     if (!x.repaint)
         for (const Rect& w : x.rects) putImageRect(w);
     // Compared after whole-buffer presentations, as the other forms are.
@@ -592,7 +592,7 @@ void X11presentFlush(bool wait) {
     requestSync();
 }
 
-void X11presentSetViews(const std::vector<VWview>* views, PresentFilter filter) {
+void X11presentSetViews(const std::vector<BLTview>* views, PresentFilter filter) {
     PresentState& x = xp();
     if (!views) {
         x.viewsOn = x.viewsDue = false;
@@ -600,12 +600,12 @@ void X11presentSetViews(const std::vector<VWview>* views, PresentFilter filter) 
         return;
     }
     const size_t before = x.views.views.size();
-    const std::vector<VWview> old = x.views.views;
+    const std::vector<BLTview> old = x.views.views;
     const PresentFilter oldFilter = x.views.filter;
-    VWsetViews(&x.views, *views, filter);
+    BLTsetViews(&x.views, *views, filter);
     bool changed = before != views->size() || !x.viewsOn || oldFilter != filter;
     for (size_t i = 0; !changed && i < views->size(); ++i)
-        changed = std::memcmp(&old[i], &(*views)[i], sizeof(VWview)) != 0;
+        changed = std::memcmp(&old[i], &(*views)[i], sizeof(BLTview)) != 0;
     x.viewsOn = true;
     // Other views leave other pixels black: the image is cleared at the next rendering.
     if (changed && x.form == Form::views) x.form = Form::none;

@@ -35,7 +35,7 @@ int X11presentCopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy, int3
 int X11presentStretch(const SurfaceBits* back, int32_t width, int32_t height, int32_t logicalWidth, int32_t logicalHeight);
 // Views (nullptr: none) and the filter they are scaled with: while set, copies and stretches only say the back buffer may have changed,
 // and the flush renders it into every view of the window image by change.
-void X11presentSetViews(const std::vector<VWview>* views, PresentFilter filter);
+void X11presentSetViews(const std::vector<BLTview>* views, PresentFilter filter);
 // End of a presentation: a pending repaint, then a sync: asked for, or also waited for with `wait`.
 void X11presentFlush(bool wait);
 // Before the back buffer or the window image is written again: waits for the last sync's answer.

@@ -25,6 +25,8 @@ constexpr const char* kUsage =
     "  --base-dir DIR      stands for the program's directory (portable settings, \"script\", \"graph\")\n"
     "  --settings FILE     settings read from FILE instead of the usual place\n"
     "  --fullscreen, --no-fullscreen, --enlarged, --no-enlarged   override the settings file for this run\n"
+    "  --scaling stretch|fit|fill|integer|centre, --filter sharp|smooth|sharp-smooth,\n"
+    "  --monitors span|each|primary, --modeswitch yes|no          the display choices, for this run\n"
     "\n"
     "render options:\n"
     "  --ticks N           clock callbacks to run (600)\n"

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "host/choices.h"
+#include "platform/choices.h"
 #include "host/hoststate.h"
 #include "host/settings.h"
 #include "platform/debug.h"

@@ -60,6 +60,28 @@ TEST(DesktopOptions, OverridesValuesAndTheRest) {
     EXPECT_EQ(d.enlarged, -1);
 }
 
+// The display choices: words as given, looked up in their lists; a word not in the list is refused.
+TEST(DesktopOptions, DisplayChoices) {
+    DesktopOptions o;
+    ASSERT_TRUE(parse({"--scaling", "fit", "--filter=sharp-smooth", "--monitors", "each", "--modeswitch=no", "/s"}, &o));
+    EXPECT_EQ(o.scaling, "fit");
+    EXPECT_EQ(o.filter, "sharp-smooth");
+    EXPECT_EQ(o.monitors, "each");
+    EXPECT_EQ(o.modeSwitch, "no");
+    EXPECT_EQ(o.shellText, "/s");
+    static constexpr const char* kScaling[] = {"stretch", "fit", "fill", "integer", "centre"};
+    int32_t v = 0;
+    EXPECT_TRUE(DESKchoice("centre", kScaling, 5, &v));
+    EXPECT_EQ(v, 4);
+    EXPECT_TRUE(DESKchoice("", kScaling, 5, &v)) << "not given: the settings' choice";
+    EXPECT_EQ(v, -1);
+    EXPECT_FALSE(DESKchoice("center", kScaling, 5, &v));
+    EXPECT_FALSE(DESKchoice("Fit", kScaling, 5, &v));
+    std::string error;
+    EXPECT_FALSE(parse({"--monitors"}, &o, &error));
+    EXPECT_EQ(error, "--monitors needs a value");
+}
+
 TEST(DesktopOptions, Errors) {
     DesktopOptions o;
     std::string error;

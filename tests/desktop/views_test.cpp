@@ -12,16 +12,16 @@ namespace {
 bool same(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 // Two 1920x1080 monitors side by side (the right one primary), as the RandR tests set them up.
-const std::vector<VWmonitor> kPair = {{Rect{0, 0, 1920, 1080}, false}, {Rect{1920, 0, 1920, 1080}, true}};
+const std::vector<BLTmonitor> kPair = {{Rect{0, 0, 1920, 1080}, false}, {Rect{1920, 0, 1920, 1080}, true}};
 
 TEST(Views, MonitorChoicesSplitTheWindow) {
     struct Case {
         const char* what;
         int32_t w, h;
-        std::vector<VWmonitor> monitors;
+        std::vector<BLTmonitor> monitors;
         PresentMonitors choice;
         PresentScaling scaling;
-        std::vector<VWview> want;
+        std::vector<BLTview> want;
     };
     const Case cases[] = {
         {"span stretches over the bounding box", 3840, 1080, kPair, MONITORS_SPAN, SCALE_STRETCH,
@@ -50,7 +50,7 @@ TEST(Views, MonitorChoicesSplitTheWindow) {
          {{Rect{0, 0, 3000, 1920}, Rect{0, 0, 3000, 1920}}}},
     };
     for (const Case& c : cases) {
-        const std::vector<VWview> got = VWlayout(c.w, c.h, c.monitors, c.choice, c.scaling);
+        const std::vector<BLTview> got = BLTlayout(c.w, c.h, c.monitors, c.choice, c.scaling);
         ASSERT_EQ(got.size(), c.want.size()) << c.what;
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_TRUE(same(got[i].area, c.want[i].area)) << c.what << " view " << i << " area " << got[i].area.x << ","
@@ -59,7 +59,7 @@ TEST(Views, MonitorChoicesSplitTheWindow) {
                                                             << got[i].dest.y << " " << got[i].dest.w << "x" << got[i].dest.h;
         }
     }
-    EXPECT_TRUE(VWlayout(0, 768, kPair, MONITORS_EACH, SCALE_FIT).empty());
+    EXPECT_TRUE(BLTlayout(0, 768, kPair, MONITORS_EACH, SCALE_FIT).empty());
 }
 
 // The stretch view over the whole window is the enlarged display: the same pixels as BLTstretch.
@@ -69,10 +69,10 @@ TEST(Views, WholeWindowStretchIsTheEnlargedDisplay) {
         std::vector<uint32_t> a(static_cast<size_t>(w) * h, 0), b(a.size(), 0);
         BLTtarget ta{reinterpret_cast<uint8_t*>(a.data()), w * 4, w, h, w, h}, tb = ta;
         tb.pixels = reinterpret_cast<uint8_t*>(b.data());
-        VWstate st;
-        VWsetViews(&st, VWlayout(w, h, {}, MONITORS_SPAN, SCALE_STRETCH), FILTER_SHARP);
+        BLTviewState st;
+        BLTsetViews(&st, BLTlayout(w, h, {}, MONITORS_SPAN, SCALE_STRETCH), FILTER_SHARP);
         std::vector<Rect> out;
-        VWrender(&st, ta, &back.s, &out);
+        BLTviewsRender(&st, ta, &back.s, &out);
         BLTstretch(tb, &back.s, w, h);
         EXPECT_EQ(a, b) << w << "x" << h;
     }
@@ -83,7 +83,7 @@ TEST(Views, WholeWindowStretchIsTheEnlargedDisplay) {
 TEST(Views, ByChangeMatchesThePlainRendering) {
     struct Case {
         int32_t w, h;
-        std::vector<VWmonitor> monitors;
+        std::vector<BLTmonitor> monitors;
         PresentMonitors choice;
         PresentScaling scaling;
         PresentFilter filter = FILTER_SHARP;
@@ -102,12 +102,12 @@ TEST(Views, ByChangeMatchesThePlainRendering) {
     std::mt19937 rng(3);
     for (const Case& c : cases) {
         Back back(640, 480, 11);
-        const std::vector<VWview> views = VWlayout(c.w, c.h, c.monitors, c.choice, c.scaling);
+        const std::vector<BLTview> views = BLTlayout(c.w, c.h, c.monitors, c.choice, c.scaling);
         std::vector<uint32_t> image(static_cast<size_t>(c.w) * c.h, 0), screen(image.size(), 0), want(image.size(), 0);
         BLTtarget ti{reinterpret_cast<uint8_t*>(image.data()), c.w * 4, c.w, c.h, c.w, c.h}, tw = ti;
         tw.pixels = reinterpret_cast<uint8_t*>(want.data());
-        VWstate st;
-        VWsetViews(&st, views, c.filter);
+        BLTviewState st;
+        BLTsetViews(&st, views, c.filter);
         for (int frame = 0; frame < 12; ++frame) {
             for (int n = 0; frame > 0 && n < 3; ++n) {
                     const int32_t x = static_cast<int32_t>(rng() % 600), y = static_cast<int32_t>(rng() % 440);
@@ -116,13 +116,13 @@ TEST(Views, ByChangeMatchesThePlainRendering) {
                         for (int32_t i = x; i < x + 40; ++i) back.at(i, j) = v;
             }
             std::vector<Rect> out;
-            VWrender(&st, ti, &back.s, &out);
+            BLTviewsRender(&st, ti, &back.s, &out);
             for (const Rect& r : out) {
                 ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= c.w && r.y + r.h <= c.h);
                 for (int32_t j = r.y; j < r.y + r.h; ++j)
                     for (int32_t i = r.x; i < r.x + r.w; ++i) screen[static_cast<size_t>(j) * c.w + i] = image[static_cast<size_t>(j) * c.w + i];
             }
-            VWrenderReference(views, c.filter, tw, &back.s);
+            BLTviewsRenderReference(views, c.filter, tw, &back.s);
             ASSERT_EQ(image, want) << c.w << "x" << c.h << " frame " << frame;
             ASSERT_EQ(screen, want) << c.w << "x" << c.h << " frame " << frame;
         }

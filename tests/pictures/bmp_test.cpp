@@ -153,4 +153,29 @@ TEST_F(BmpFiles, RunLengthDataIsDecodedWithinThePicture) {
         EXPECT_EQ(pixels(3), want);
     }
 }
+
+// Top-down files (negative height) hold the same picture as their bottom-up twins, at every depth.
+TEST_F(BmpFiles, TopDownRowsGiveTheSamePicture) {
+    ASSERT_TRUE(magick("-version"));
+    for (const char* options : {"-type TrueColor BMP3:", "-type Palette -compress None BMP3:", "-colors 16 -type Palette BMP3:",
+                                "-monochrome BMP3:"}) {
+        SCOPED_TRACE(options);
+        const fs::path file = dir / "graph" / "up.bmp";
+        ASSERT_TRUE(magick(std::string("rose: ") + options + file.string()));
+        Bytes b = readAll(file);
+        ASSERT_GE(b.size(), 54u);
+        const uint32_t at = b[10] | b[11] << 8 | b[12] << 16 | uint32_t(b[13]) << 24;
+        const int32_t h = int32_t(b[22] | b[23] << 8 | b[24] << 16 | uint32_t(b[25]) << 24);
+        const size_t row = (b.size() - at) / size_t(h);
+        Bytes flipped(b.begin(), b.begin() + at);
+        for (int32_t y = h - 1; y >= 0; --y) flipped.insert(flipped.end(), b.begin() + at + y * row, b.begin() + at + (y + 1) * row);
+        const uint32_t negative = uint32_t(-h);
+        for (int i = 0; i < 4; ++i) flipped[22 + i] = uint8_t(negative >> (8 * i));
+        std::ofstream(dir / "graph" / "down.bmp", std::ios::binary).write(reinterpret_cast<const char*>(flipped.data()), std::streamsize(flipped.size()));
+        ASSERT_EQ(WGLload(4, path("up.bmp").c_str()), 1);
+        ASSERT_EQ(WGLload(5, path("down.bmp").c_str()), 1);
+        EXPECT_EQ(pixels(5), pixels(4));
+        EXPECT_EQ(pixels(4), magickPixels(file));
+    }
+}
 }  // namespace

@@ -5,12 +5,11 @@
 
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 
-#include "host/choices.h"
+#include "platform/choices.h"
 
 #ifdef YUKIWARI_HACK_XML
 TEST(HackXml, OffersEveryChoice) {
@@ -20,9 +19,13 @@ TEST(HackXml, OffersEveryChoice) {
     text << in.rdbuf();
     const std::string xml = text.str();
     std::map<std::string, std::multiset<std::string>> offered;
-    const std::regex option(R"re(arg-set="--(scaling|filter|monitors) ([a-z-]+)")re");
-    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), option); it != std::sregex_iterator(); ++it)
-        offered[(*it)[1]].insert((*it)[2]);
+    // Every arg-set="--KEY VALUE" (plain search: std::regex trips GCC's warnings in the sanitizer build).
+    const std::string mark = "arg-set=\"--";
+    for (size_t at = xml.find(mark); at != std::string::npos; at = xml.find(mark, at + 1)) {
+        const size_t key = at + mark.size(), space = xml.find(' ', key), end = xml.find('"', key);
+        if (space == std::string::npos || end == std::string::npos || space > end) continue;
+        offered[xml.substr(key, space - key)].insert(xml.substr(space + 1, end - space - 1));
+    }
     for (ChoiceId id : {CHOICE_SCALING, CHOICE_FILTER, CHOICE_MONITORS}) {
         const ChoiceKey& key = CHOICE_KEYS[id];
         SCOPED_TRACE(key.key);

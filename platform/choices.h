@@ -3,7 +3,7 @@
 // that links no part of the program can use them too).
 #pragma once
 #include <cstdint>
-#include "engine/graphics/scaling.h"
+#include "platform/presentchoice.h"
 
 // One value of a choice: its name in the file (`key=name`) and its texts in the dialogs.
 struct ChoiceValue {
