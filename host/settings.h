@@ -2,7 +2,6 @@
 #pragma once
 #include <cstdint>
 #include "host/hoststate.h"
-#include "platform/choices.h"
 
 // The Settings record itself is `settings`, in the host's record (hoststate.h).
 

@@ -106,7 +106,6 @@ struct GraphicsState {
     // harmless: 2^32 changes would have to fall between two frames to repeat a stamp.
     uint32_t surfaceSerial;
     int64_t pixelBytes;     // pixel memory of the surfaces now in the table
-    int64_t pixelMemoryLimit;   // the bound on it; 0: WGL_PIXEL_MEMORY_LIMIT (surface.h)
     uint64_t pixelWork;     // pixels worked on for scripts since the script engine last took the count
     TileMap drawTiles;      // to recompose; never cleared
     TileMap presentTiles;   // written this frame
@@ -127,7 +126,6 @@ void WGLresetState();
 inline constexpr auto& WGLsurfaces = WGLstate.surfaces;
 inline constexpr auto& WGLsurfaceSerial = WGLstate.surfaceSerial;
 inline constexpr auto& WGLpixelBytes = WGLstate.pixelBytes;
-inline constexpr auto& WGLpixelMemoryLimit = WGLstate.pixelMemoryLimit;
 inline constexpr auto& WGLpixelWork = WGLstate.pixelWork;
 inline constexpr auto& drawTiles = WGLstate.drawTiles;
 inline constexpr auto& presentTiles = WGLstate.presentTiles;

@@ -6,6 +6,9 @@
 
 #include "platform/video.h"
 
+// A bound a harness may lower (the fuzz targets); a setting, not state: WGLresetState keeps it.
+constinit int64_t WGLpixelMemoryLimit = WGL_PIXEL_MEMORY_LIMIT;
+
 namespace {
 // Pixel memory stays below 2 GiB so that every byte offset of a surface fits a signed 32-bit value.
 constexpr int64_t SURFACE_BYTES_LIMIT = INT32_MAX;

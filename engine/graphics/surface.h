@@ -42,11 +42,9 @@ int32_t WGLrowLength(int32_t width, int32_t depth);   // 0 for an unknown depth
 // a creation that would pass it fails before the slot is touched, as does a picture load whose
 // decoded block or surface would not fit in what is left (WGLpixelRoom).
 inline constexpr int64_t WGL_PIXEL_MEMORY_LIMIT = int64_t(512) << 20;
-// WGLpixelBytes (state.h) is the pixel memory of the surfaces now in the table; WGLpixelMemoryLimit
-// (state.h) the bound, 0 standing for WGL_PIXEL_MEMORY_LIMIT.
-inline int64_t WGLpixelRoom() {
-    return (WGLpixelMemoryLimit ? WGLpixelMemoryLimit : WGL_PIXEL_MEMORY_LIMIT) - WGLpixelBytes;
-}
+extern int64_t WGLpixelMemoryLimit;
+// WGLpixelBytes (state.h) is the pixel memory of the surfaces now in the table.
+inline int64_t WGLpixelRoom() { return WGLpixelMemoryLimit - WGLpixelBytes; }
 
 // Fails (0) for an index outside 0..102, a size below 1 or past the row-length rule, pixel memory
 // past the bound (the slot as it was), or a failed allocation (the slot empty).
