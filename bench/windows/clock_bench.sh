@@ -3,13 +3,16 @@
 # virtual screen (1024x768, windowed settings, the same presentation for both): drawn frames a second
 # from each program's statistics line, and processor time in % of one core (the Windows program's
 # process alone, and with the wineserver's share of the same interval).
-# Usage: clock_bench.sh NATIVE-BUILD CROSS-BUILD [SECONDS] [DISPLAY]
+# Usage: clock_bench.sh NATIVE-BUILD CROSS-BUILD [SECONDS] [DISPLAY] [SETTINGS]
+#   SETTINGS: the settings file's bytes as a printf format (default '00030\0': windowed), e.g.
+#   '10030\0modeswitch=no\nscaling=fit\nfilter=smooth\n' for full screen scaled without a mode switch.
 # Needs xvfb (Xvfb), wine, xdotool. Uses a fresh Wine prefix under /tmp/windows-bench.*.
 set -u
 native=$1/yukiwari
 scr=$2/yukiwari.scr
 seconds=${3:-20}
 display=${4:-:163}
+settings=${5:-'00030\0'}
 for t in Xvfb wine wineboot wineserver xdotool; do command -v $t >/dev/null || { echo "clock_bench: needs $t"; exit 1; }; done
 [[ -x $native && -f $scr ]] || { echo "clock_bench: no $native or $scr"; exit 1; }
 W=$(mktemp -d /tmp/windows-bench.XXXXXX)
@@ -28,7 +31,7 @@ xvfb=$!
 export DISPLAY=$display
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 cp "$scr" "$W/app/"
-printf '00030\0' >"$W/app/Yukiwari.ini"
+printf "$settings" >"$W/app/Yukiwari.ini"
 hz=$(getconf CLK_TCK)
 # mine NAME: the process of that name running in this prefix (other Wine users may run their own).
 mine() {

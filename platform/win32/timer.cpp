@@ -50,6 +50,7 @@ void runCallback() {
     clk.inCallback = true;
     callback();
     clk.inCallback = false;
+    W32videoAfterTick();
     if (void (*after)() = clk.afterTick.load()) after();
 }
 

@@ -5,8 +5,11 @@
 #include <windows.h>
 
 #include <atomic>
+#include <mutex>
 #include <cstring>
+#include <vector>
 
+#include "platform/present/views.h"
 #include "platform/win32/widepath.h"
 
 namespace {
@@ -60,7 +63,10 @@ int bitmapCreate(SurfaceBits* s, int32_t rowLength) {
 }
 
 // The context goes first: the bitmap is then selected nowhere and can be freed with its memory.
+void forgetPending(const SurfaceBits* s);
+
 void bitmapDestroy(SurfaceBits* s) {
+    forgetPending(s);   // a scaled presentation still to come must not read it
     GdiFlush();
     if (s->context) DeleteDC(static_cast<HDC>(s->context));
     if (s->bitmap) DeleteObject(static_cast<HBITMAP>(s->bitmap));
@@ -106,8 +112,100 @@ int enumMode(int32_t index, DisplayModeInfo* out) {
     return 1;
 }
 
-// Temporary for this program (CDS_FULLSCREEN): the user's stored mode is never touched.
+// The presentation choices beyond the exact forms: full screen without a mode switch, and the
+// enlarged display placed and filtered by the choice. Once per tick the back buffer is rendered by
+// change into a window-sized image by the portable scalers (nearest for sharp, bilinear for smooth,
+// both by their fast paths), and only the window rectangles that changed are copied to the window.
+struct Scaled {
+    PresentChoice choice{};
+    bool enlarged = false;
+    bool fullScreen = false;   // the switch to 640x480 was asked for and left out: the picture is scaled
+    std::atomic<const SurfaceBits*> pending{nullptr};
+    HDC imageContext = nullptr;
+    HBITMAP image = nullptr;
+    uint8_t* imageBits = nullptr;
+    int32_t imageWidth = 0, imageHeight = 0;
+    VWstate views;
+    std::vector<Rect> rects;
+};
+Scaled scaled;
+// The scaled picture is drawn after the tick, outside the frame guard: this keeps the window's
+// release from taking the image or the drawing context away under it.
+std::mutex scaledLock;
+
+void forgetPending(const SurfaceBits* s) {
+    std::lock_guard<std::mutex> g(scaledLock);
+    const SurfaceBits* expected = s;
+    scaled.pending.compare_exchange_strong(expected, nullptr);
+}
+
+bool exactForms(const PresentChoice& c) { return c.scaling == SCALE_STRETCH && c.filter == FILTER_SHARP; }
+
+void releaseImage() {
+    if (scaled.imageContext) DeleteDC(scaled.imageContext);
+    if (scaled.image) DeleteObject(scaled.image);
+    scaled.imageContext = nullptr;
+    scaled.image = nullptr;
+    scaled.imageBits = nullptr;
+    scaled.imageWidth = scaled.imageHeight = 0;
+    VWforget(&scaled.views);
+}
+
+// A top-down 32-bit image of the window's size, in the back buffer's byte order.
+bool ensureImage(int32_t width, int32_t height) {
+    if (scaled.image && scaled.imageWidth == width && scaled.imageHeight == height) return true;
+    releaseImage();
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    scaled.imageContext = CreateCompatibleDC(nullptr);
+    scaled.image = scaled.imageContext ? CreateDIBSection(scaled.imageContext, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    if (!scaled.image || !bits) {
+        releaseImage();
+        return false;
+    }
+    SelectObject(scaled.imageContext, scaled.image);
+    scaled.imageBits = static_cast<uint8_t*>(bits);
+    scaled.imageWidth = width;
+    scaled.imageHeight = height;
+    return true;
+}
+
+int windowStretchScaled(const SurfaceBits* back) {
+    if (!windowContext || !back->context || !contextWindow) return 0;
+    RECT client{};
+    GetClientRect(contextWindow, &client);
+    if (client.right < 1 || client.bottom < 1 || !ensureImage(client.right, client.bottom)) return 0;
+    const std::vector<VWview> views =
+        VWlayout(client.right, client.bottom, {}, MONITORS_SPAN, scaled.choice.scaling, back->width, back->height);
+    VWsetViews(&scaled.views, views, scaled.choice.filter);
+    GdiFlush();
+    const BLTtarget image{scaled.imageBits, scaled.imageWidth * 4, scaled.imageWidth, scaled.imageHeight, scaled.imageWidth,
+                          scaled.imageHeight};
+    scaled.rects.clear();
+    VWrender(&scaled.views, image, back, &scaled.rects);
+    int ok = 1;
+    for (const Rect& r : scaled.rects)
+        if (r.w > 0 && r.h > 0 && !BitBlt(windowContext, r.x, r.y, r.w, r.h, scaled.imageContext, r.x, r.y, SRCCOPY)) ok = 0;
+    return ok;
+}
+
+// Temporary for this program (CDS_FULLSCREEN): the user's stored mode is never touched. With the
+// choice of no mode switch, the switch to 640x480 is left out and reported as made: the copies keep
+// the 640x480 layout and the picture is scaled over the screen by the scaling choice.
 int changeMode(int32_t width, int32_t height, int32_t depth) {
+    if (width > 0 && height > 0 && scaled.choice.modeSwitch == 0) {
+        RECT screen{};
+        GetClientRect(GetDesktopWindow(), &screen);
+        const bool restore = width == screen.right && height == screen.bottom;
+        scaled.fullScreen = !restore;
+        if (scaled.fullScreen || depth == 0) return 1;
+    }
     DEVMODEA mode{};
     mode.dmSize = sizeof mode;
     if (width > 0 && height > 0) {
@@ -158,6 +256,9 @@ int windowAcquire() {
 }
 
 void windowRelease() {
+    std::lock_guard<std::mutex> g(scaledLock);
+    releaseImage();
+    scaled.pending.store(nullptr);
     if (!windowContext) return;
     ReleaseDC(contextWindow, windowContext);
     windowContext = nullptr;
@@ -166,11 +267,19 @@ void windowRelease() {
 
 int windowCopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy) {
     if (!windowContext || !back->context) return 0;
+    if (scaled.fullScreen) {   // the whole buffer once, after the tick
+        scaled.pending.store(back);
+        return 1;
+    }
     return BitBlt(windowContext, wx, wy, r.w, r.h, static_cast<HDC>(back->context), r.x, r.y, SRCCOPY) ? 1 : 0;
 }
 
 int windowStretch(const SurfaceBits* back, int32_t width, int32_t height) {
     if (!windowContext || !back->context) return 0;
+    if (scaled.fullScreen || (scaled.enlarged && !exactForms(scaled.choice) && width >= 640 && height >= 480)) {
+        scaled.pending.store(back);
+        return 1;
+    }
     return StretchBlt(windowContext, 0, 0, width, height, static_cast<HDC>(back->context), 0, 0, back->width,
                       back->height, SRCCOPY)
                ? 1
@@ -211,5 +320,13 @@ constexpr PlatformVideo win32Video = {
 }  // namespace
 
 const PlatformVideo* W32video() { return &win32Video; }
+void W32videoSetPresentation(const PresentChoice& choice, bool enlarged) {
+    scaled.choice = choice;
+    scaled.enlarged = enlarged;
+}
+void W32videoAfterTick() {
+    std::lock_guard<std::mutex> g(scaledLock);
+    if (const SurfaceBits* back = scaled.pending.exchange(nullptr)) windowStretchScaled(back);
+}
 void W32setShellWindow(void* window) { shellWindow = static_cast<HWND>(window); }
 bool W32promptShowing() { return prompting.load(); }

@@ -2,11 +2,16 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/presentchoice.h"
 #include "platform/shell.h"
 #include "platform/timer.h"
 #include "platform/video.h"
 
 const PlatformVideo* W32video();   // GDI drawing, display modes, the saver window's operations
+// The presentation choices the saver runs with (set once the settings are read, before the display
+// setup), and the presentation a tick left for its end (the scaled picture, once per tick).
+void W32videoSetPresentation(const PresentChoice& choice, bool enlarged);
+void W32videoAfterTick();
 const PlatformTimer* W32timer();   // one-shot callbacks on a grid, run on a clock thread
 // Called on the clock thread after every callback (the preview's watch of its parent); null for none.
 void W32clockAfterTick(void (*after)());

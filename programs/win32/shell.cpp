@@ -9,6 +9,7 @@
 
 #include "host/hoststate.h"
 #include "host/lifecycle.h"
+#include "host/settings.h"
 #include "host/shell.h"
 #include "host/shellclient.h"
 #include "platform/debug.h"
@@ -36,6 +37,9 @@ void printStats() {
                   callbacks, drawn, seconds > 0 ? drawn / seconds : 0.0);
     PLTdebugOutput(line);
 }
+
+// The saver's presentation choices, handed to the backend once the settings are read.
+void applyPresentation() { W32videoSetPresentation(settings.present, settings.enlarged == 1); }
 
 HWND asWindow(uint64_t n) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(n)); }
 
@@ -81,6 +85,7 @@ int W32shellMain(void* instanceHandle, const char* commandLine) {
     host.instance = instance;
     W32setResourceModule(instance);
     W32setShellClient(hostShellClient());
+    shellSettingsOverride = applyPresentation;
 
     ShellCommand command = shellParseCommandLine(text);
     int status = -1;
