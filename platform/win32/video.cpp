@@ -125,7 +125,7 @@ struct Scaled {
     HBITMAP image = nullptr;
     uint8_t* imageBits = nullptr;
     int32_t imageWidth = 0, imageHeight = 0;
-    VWstate views;
+    BLTviewState views;
     std::vector<Rect> rects;
 };
 Scaled scaled;
@@ -148,7 +148,7 @@ void releaseImage() {
     scaled.image = nullptr;
     scaled.imageBits = nullptr;
     scaled.imageWidth = scaled.imageHeight = 0;
-    VWforget(&scaled.views);
+    BLTviewsForget(&scaled.views);
 }
 
 // A top-down 32-bit image of the window's size, in the back buffer's byte order.
@@ -181,14 +181,14 @@ int windowStretchScaled(const SurfaceBits* back) {
     RECT client{};
     GetClientRect(contextWindow, &client);
     if (client.right < 1 || client.bottom < 1 || !ensureImage(client.right, client.bottom)) return 0;
-    const std::vector<VWview> views =
-        VWlayout(client.right, client.bottom, {}, MONITORS_SPAN, scaled.choice.scaling, back->width, back->height);
-    VWsetViews(&scaled.views, views, scaled.choice.filter);
+    const std::vector<BLTview> views =
+        BLTlayout(client.right, client.bottom, {}, MONITORS_SPAN, scaled.choice.scaling, back->width, back->height);
+    BLTsetViews(&scaled.views, views, scaled.choice.filter);
     GdiFlush();
     const BLTtarget image{scaled.imageBits, scaled.imageWidth * 4, scaled.imageWidth, scaled.imageHeight, scaled.imageWidth,
                           scaled.imageHeight};
     scaled.rects.clear();
-    VWrender(&scaled.views, image, back, &scaled.rects);
+    BLTviewsRender(&scaled.views, image, back, &scaled.rects);
     int ok = 1;
     for (const Rect& r : scaled.rects)
         if (r.w > 0 && r.h > 0 && !BitBlt(windowContext, r.x, r.y, r.w, r.h, scaled.imageContext, r.x, r.y, SRCCOPY)) ok = 0;
