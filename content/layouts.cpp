@@ -1,6 +1,5 @@
-// layouts.cpp - the show's layout tables and SetWaveVolume, which fills a scene's picture list.
+// layouts.cpp - the show's layout tables and the fill of a scene's picture list from them.
 #include "content/layouts.h"
-#include "engine/script/script.h"
 
 // Five rows of three background ids. The last row's third entry is the character table's first
 // entry, which no layout reads; layout 3 clears its third id, so picture 221 is never shown.
@@ -27,75 +26,75 @@ constexpr int kList = 100;        // the picture list: work[100..111]
 constexpr int kBackground = 200;  // a character scene's background id
 constexpr int kListSize = 12;
 
-int32_t coin() { return static_cast<int32_t>(SCRrandom(200) / 100); }
+int32_t coin(const ShowScriptVariables& v) { return static_cast<int32_t>(v.random(200) / 100); }
 
 const int32_t* characterRow(int32_t row) { return SHOWcharacterTable + kListSize * row; }
 
-void shufflePasses(int passes) {
+void shufflePasses(const ShowScriptVariables& v, int passes) {
     for (int p = 0; p < passes; ++p)
         for (int i = 0; i < kListSize; ++i) {
-            int j = static_cast<int>(SCRrandom(kListSize));
-            int32_t t = SCRwork[kList + i];
-            SCRwork[kList + i] = SCRwork[kList + j];
-            SCRwork[kList + j] = t;
+            int j = static_cast<int>(v.random(kListSize));
+            int32_t t = v.work[kList + i];
+            v.work[kList + i] = v.work[kList + j];
+            v.work[kList + j] = t;
         }
 }
 
-void copyRow(const int32_t* row) {
-    for (int i = 0; i < kListSize; ++i) SCRwork[kList + i] = row[i];
+void copyRow(const ShowScriptVariables& v, const int32_t* row) {
+    for (int i = 0; i < kListSize; ++i) v.work[kList + i] = row[i];
 }
 
 // Each entry from row base or base + 1, by a fresh coin per entry.
-void mixedRows(int32_t base) {
-    for (int i = 0; i < kListSize; ++i) SCRwork[kList + i] = characterRow(base + coin())[i];
+void mixedRows(const ShowScriptVariables& v, int32_t base) {
+    for (int i = 0; i < kListSize; ++i) v.work[kList + i] = characterRow(base + coin(v))[i];
 }
 
 }  // namespace
 
-void SHOWfillPictureList(int32_t layout) {
+void SHOWfillPictureList(int32_t layout, const ShowScriptVariables& v) {
     switch (layout) {
     case 0: case 1: case 2:
-        for (int i = 0; i < 3; ++i) SCRwork[kList + i] = SHOWbackgroundLayouts[3 * layout + i];
-        SCRwork[kList + 3] = 0;
+        for (int i = 0; i < 3; ++i) v.work[kList + i] = SHOWbackgroundLayouts[3 * layout + i];
+        v.work[kList + 3] = 0;
         break;
     case 3: case 4:
-        for (int i = 0; i < 2; ++i) SCRwork[kList + i] = SHOWbackgroundLayouts[3 * layout + i];
-        SCRwork[kList + 2] = 0;
-        SCRwork[kList + 3] = 0;
+        for (int i = 0; i < 2; ++i) v.work[kList + i] = SHOWbackgroundLayouts[3 * layout + i];
+        v.work[kList + 2] = 0;
+        v.work[kList + 3] = 0;
         break;
     case 5:
-        SCRwork[kBackground] = 300;
-        copyRow(characterRow(coin()));
-        shufflePasses(12);
+        v.work[kBackground] = 300;
+        copyRow(v, characterRow(coin(v)));
+        shufflePasses(v, 12);
         break;
     case 6: {
         // Four characters of one variant row, then the same four from the other row; the last
         // four entries keep their shuffled indices (the scene never reads them).
-        SCRwork[kBackground] = 301;
-        int32_t c = coin();
-        for (int i = 0; i < kListSize; ++i) SCRwork[kList + i] = i;
-        shufflePasses(12);
+        v.work[kBackground] = 301;
+        int32_t c = coin(v);
+        for (int i = 0; i < kListSize; ++i) v.work[kList + i] = i;
+        shufflePasses(v, 12);
         for (int i = 0; i < 4; ++i) {
-            int32_t k = SCRwork[kList + i];
-            SCRwork[kList + i] = characterRow(c)[k];
-            SCRwork[kList + 4 + i] = characterRow(1 - c)[k];
+            int32_t k = v.work[kList + i];
+            v.work[kList + i] = characterRow(c)[k];
+            v.work[kList + 4 + i] = characterRow(1 - c)[k];
         }
         break;
     }
     case 7:
-        SCRwork[kBackground] = 302;
-        mixedRows(0);
-        shufflePasses(24);
+        v.work[kBackground] = 302;
+        mixedRows(v, 0);
+        shufflePasses(v, 24);
         break;
     case 8:
-        SCRwork[kBackground] = 300;
-        copyRow(characterRow(2 + coin()));
-        shufflePasses(12);
+        v.work[kBackground] = 300;
+        copyRow(v, characterRow(2 + coin(v)));
+        shufflePasses(v, 12);
         break;
     case 9:
-        SCRwork[kBackground] = 301;
-        mixedRows(2);
-        shufflePasses(24);
+        v.work[kBackground] = 301;
+        mixedRows(v, 2);
+        shufflePasses(v, 24);
         break;
     default:  // anything else selects nothing
         break;

@@ -7,7 +7,7 @@
 #
 # Findings stay in build-fuzz/campaign/<target>/artifacts/. Minimise one with
 #   build-fuzz/fuzz/fuzz_<target> -minimize_crash=1 -runs=10000 -exact_artifact_path=OUT ARTIFACT
-# and save it under tests/inputs/<target>/, where the regression tests pick it up.
+# and save it under tests/fuzz/inputs/<target>/, where the regression tests pick it up.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -36,8 +36,8 @@ text() {  # text DIR NAME MODEBYTE(hex or '') TEXT
     printf '%s' "$4" >>"$out"
 }
 saved() {  # the saved inputs of a kind as seeds, but not the known hangs (they stop every start)
-    [ -d "$root/tests/inputs/$1" ] &&
-        find "$root/tests/inputs/$1" -type f ! -name '*.md' ! -name 'hang_*' ! -name 'timeout_*' || true
+    [ -d "$root/tests/fuzz/inputs/$1" ] &&
+        find "$root/tests/fuzz/inputs/$1" -type f ! -name '*.md' ! -name 'hang_*' ! -name 'timeout_*' || true
 }
 
 images=$work/images

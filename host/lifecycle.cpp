@@ -3,7 +3,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
+#include "engine/files/fileio.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/transition.h"
 #include "engine/script/script.h"
@@ -13,15 +15,11 @@
 #include "platform/timer.h"
 #include "platform/video.h"
 
-constinit HostState host{};
-constinit FrameClock frameClock{0u, 0u, 1u, 0u, 0u};
-constinit int32_t mouseRefX = 30000, mouseRefY = 30000;
-constinit ShellProc shellDefaultProc = nullptr;
-constinit void* shellInstance = nullptr;
-constinit ShellHook shellSettingsOverride = nullptr;
+// Not constinit: the settings keep their file's tail in a std::string, which clang cannot build at
+// compile time.
+HostRecord hostRecord{};
 
 namespace {
-constexpr int32_t kNoReference = 30000;
 constexpr uint32_t kMouseQuietTicks = 10;   // the mouse is ignored until the tenth callback has begun
 
 intptr_t passOn(void* window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
@@ -59,7 +57,7 @@ intptr_t mouseFilter(void* window, uint32_t message, uintptr_t wparam, intptr_t 
     const uint32_t bits = static_cast<uint32_t>(lparam);
     const int32_t x = static_cast<int32_t>(bits & 0xFFFFu);
     const int32_t y = static_cast<int32_t>(static_cast<int16_t>(static_cast<uint16_t>(bits >> 16)));
-    if (mouseRefX == kNoReference || mouseRefY == kNoReference) {
+    if (mouseRefX == HOST_NO_MOUSE_REFERENCE || mouseRefY == HOST_NO_MOUSE_REFERENCE) {
         mouseRefX = x;
         mouseRefY = y;
         return 0;
@@ -93,8 +91,9 @@ intptr_t saverWindowProc(void* window, uint32_t message, uintptr_t wparam, intpt
 }
 
 int saverInit() {
-    WGLbuildTransitionOrders();   // still from the generator's fixed start state
-    WGLinitDisplay(640, 480);
+    WGLbuildTransitionOrders(SCRrandom);   // still from the generator's fixed start state
+    WGLinitDisplay(640, 480, DisplayChoices{settings.fullScreen, settings.enlarged, host.smallWindow,
+                                            settings.desktopWidth, settings.desktopHeight, settings.desktopDepth});
     platformVideo->windowShow();
     SCRreset(103, 0);
     SCRwork[0] = settings.scriptParam;
@@ -106,6 +105,21 @@ void saverRelease() {
     SCRreleaseSlots();
 }
 
+namespace {
+// The prompt waits for the user; a tick asking it steps aside so the saver can still close.
+int askRetry(const char* text) {
+    const int parked = frameTickPark();
+    const int retry = platformVideo ? platformVideo->askRetryCancel(text) : 0;
+    if (parked && !frameTickResume()) fatalExit(1);   // stopped meanwhile: the engine is gone
+    return retry;
+}
+
+// Cancel at the prompt, or a file that opened but could not be read: the saver ends.
+void unreadable() { fatalExit(1); }
+}  // namespace
+
+void hostInstallFilePolicy() { fileSetPolicy(FilePolicy{askRetry, unreadable}); }
+
 void fatalExit(int32_t code) {
     // A tick calling this holds the frame guard; the close below runs the destroy sequence, which takes
     // the guard, possibly on another thread. This tick never touches the engine again.
@@ -116,16 +130,8 @@ void fatalExit(int32_t code) {
     std::_Exit(1);
 }
 
-void hostResetForTest() {
-    host.saverWindow = nullptr;
-    host.instance = nullptr;
-    host.running = 0;
-    host.active = 0;
-    host.smallWindow = 0;
-    host.windowWidth = host.windowHeight = 0;
-    frameClock.tickCount = 0;
-    frameClock.fullPresentCounter = 0;
-    frameClock.skipCount = 1;
-    frameClock.lastClockTime = 0;
-    mouseRefX = mouseRefY = kNoReference;
+void hostReset() {
+    std::destroy_at(&hostRecord.run);
+    std::construct_at(&hostRecord.run);
+    hostInstallFilePolicy();
 }

@@ -11,13 +11,10 @@ inline constexpr uint32_t HOST_MSG_MOUSEMOVE = SHELL_MSG_MOUSEMOVE;
 
 inline constexpr uint32_t HOST_FRAME_MS = 16;   // the frame clock's one-shot delay
 
-// The shell's default handling of saver-window messages (close rules); set by the platform shell.
-extern ShellProc shellDefaultProc;
-extern void* shellInstance;   // the module instance the shell received at program start
-// Run by the saver's start right after it reads the settings file: the program's own choices (its
-// command line) replace the file's there. Null: none.
-using ShellHook = void (*)();
-extern ShellHook shellSettingsOverride;
+// shellDefaultProc (the shell's default handling of saver-window messages, the close rules),
+// shellInstance and shellSettingsOverride (run by the saver's start right after it reads the settings
+// file: the program's own choices replace the file's there; null: none) are the host's setup, set by
+// the platform shell and the program (hoststate.h).
 
 intptr_t saverWindowProc(void* window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 void clockTimerProc();
@@ -27,6 +24,10 @@ void saverRelease();
 // Closes the saver window synchronously (its destroy sequence runs first), then ends the process with
 // exit status 1. Safe on the frame-clock thread inside a tick: the tick steps aside before the close.
 [[noreturn]] void fatalExit(int32_t code);
+// The host's answers to file failures (engine/files/fileio.h): the Retry/Cancel prompt, asked with
+// the tick stepped aside, and fatalExit(1) after Cancel or a failed read. settingsLoad installs them,
+// so every mode has them from its first file on.
+void hostInstallFilePolicy();
 
 // A tick that has to wait for the window thread (the Retry/Cancel prompt) steps aside first, so that a
 // destroy arriving meanwhile neither waits for it forever nor releases the engine under it. Park returns
@@ -35,5 +36,4 @@ void saverRelease();
 int frameTickPark();
 int frameTickResume();
 
-// Puts the lifecycle's process-start values back (tests run many lifecycles in one process).
-void hostResetForTest();
+// The return to process-start values is hostReset (hoststate.h).

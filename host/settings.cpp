@@ -5,17 +5,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/fileio.h"
+#include "engine/files/fileio.h"
+#include "host/lifecycle.h"
 #include "platform/debug.h"
 #include "platform/files.h"
 #include "platform/video.h"
 
-// Not constinit: the kept lines are a std::string, which clang cannot build at compile time.
-Settings settings{};
-
 namespace {
-constinit char baseDir[1024] = {};
-constinit char fileOverride[1024] = {};
+constexpr auto& baseDir = hostRecord.setup.baseDir;
+constexpr auto& fileOverride = hostRecord.setup.fileOverride;
 
 void copyText(char* out, size_t capacity, const char* text) {
     std::snprintf(out, capacity, "%s", text ? text : "");
@@ -271,6 +269,7 @@ void settingsSetBaseDir(const char* dir) { copyText(baseDir, sizeof baseDir, dir
 void settingsSetFileOverride(const char* path) { copyText(fileOverride, sizeof fileOverride, path); }
 
 int settingsLoad() {
+    hostInstallFilePolicy();
     resolveProgramDir();
     PLTsetCurrentDir(settings.programDir);
     resolveSettingsPath();

@@ -1,21 +1,9 @@
 // settings.h - the Settings record, settingsLoad and the settings file's byte image.
 #pragma once
 #include <cstdint>
-#include <string>
-#include "platform/choices.h"
+#include "host/hoststate.h"
 
-// The file: three flag bytes, the number in decimal, a zero byte; then, optionally, the presentation
-// choices as `key=value` lines (see choices.h), which a reader of the first part never looks at.
-struct Settings {
-    int32_t fullScreen, extraFlag, enlarged, scriptParam;
-    int32_t desktopWidth, desktopHeight, desktopDepth;
-    char programDir[1024];
-    char settingsPath[1024];
-    PresentChoice present;              // the choices; a file without their lines gives the defaults
-    std::string fileTail;               // everything after the file's zero byte, as read
-    uint8_t presentInFile[CHOICE_COUNT];   // a valid line of that key was read (kept on rewrite)
-};
-extern Settings settings;
+// The Settings record itself is `settings`, in the host's record (hoststate.h).
 
 inline constexpr const char* SETTINGS_FILE_NAME = "Yukiwari.ini";
 

@@ -7,7 +7,6 @@
 #include "engine/graphics/display.h"
 #include "engine/graphics/transition.h"
 #include "engine/script/script.h"
-#include "host/settings.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -38,11 +37,8 @@ void paintRandom(int32_t surf, uint32_t seed) {
 
 void setUp() {
     HLinstall(HeadlessConfig{});
-    settings.desktopDepth = 32;
-    settings.desktopWidth = 640;
-    settings.desktopHeight = 480;
     WGLresetTilesForTest();
-    WGLinitDisplay(640, 480);
+    WGLinitDisplay(640, 480, DisplayChoices{0, 0, 0, 640, 480, 32});
 }
 
 ScriptThread sprite(int32_t surf, int32_t x, int32_t priority, uint32_t flags) {
@@ -117,13 +113,13 @@ void BM_TransitionStep(benchmark::State& state) {
         paintRandom(i, 20 + static_cast<uint32_t>(i));
     }
     SCRrandomState = 1;
-    WGLbuildTransitionOrders();
+    WGLbuildTransitionOrders(SCRrandom);
     SCRwork[1] = 0;
     SCRwork[8] = 0;
     SCRwork[9] = 1;
     SCRwork[4] = static_cast<int32_t>(state.range(0));
     SCRwork[5] = 5;   // every blinds kind has 6 active bands at step 5
-    for (auto _ : state) WGLtransitionStep();
+    for (auto _ : state) SCRtransitionStep();
     addRates(state);
     WGLreleaseDisplay();
 }
@@ -134,13 +130,13 @@ void BM_DissolveStepZero(benchmark::State& state) {
     setUp();
     for (int32_t i = 0; i < 2; ++i) WGLcreateSurface(i, 640, 480, 32);
     SCRrandomState = 1;
-    WGLbuildTransitionOrders();
+    WGLbuildTransitionOrders(SCRrandom);
     SCRwork[1] = 0;
     SCRwork[8] = 0;
     SCRwork[9] = 1;
     SCRwork[4] = static_cast<int32_t>(state.range(0));
     SCRwork[5] = 0;
-    for (auto _ : state) WGLtransitionStep();
+    for (auto _ : state) SCRtransitionStep();
     WGLreleaseDisplay();
 }
 BENCHMARK(BM_DissolveStepZero)->Arg(2)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
@@ -148,7 +144,7 @@ BENCHMARK(BM_DissolveStepZero)->Arg(2)->Arg(3)->Arg(5)->Unit(benchmark::kMicrose
 void BM_BuildTransitionOrders(benchmark::State& state) {
     for (auto _ : state) {
         SCRrandomState = 1;
-        WGLbuildTransitionOrders();
+        WGLbuildTransitionOrders(SCRrandom);
     }
 }
 BENCHMARK(BM_BuildTransitionOrders)->Unit(benchmark::kMillisecond);

@@ -62,7 +62,7 @@ for form in "${forms[@]}"; do
     # Xvfb has one mode: full screen there shows the 640x480 screen scaled over the window.
     fullscreen) printf '100300\0' >"$tmp/s.ini"; run fullscreen --settings "$tmp/s.ini" /s ;;
     preview)
-        helper=$(dirname "$yukiwari")/tests/desktop/desktop_xhelper
+        helper=$(dirname "$yukiwari")/tests/programs/linux/desktop_xhelper
         if [ ! -x "$helper" ]; then echo "preview    (no $helper)"; continue; fi
         "$helper" window 320x240+40+40 >"$tmp/host" &
         hpid=$!
@@ -74,7 +74,7 @@ for form in "${forms[@]}"; do
         ;;
     fullscreen-mode)
         here=$(cd "$(dirname "$0")" && pwd)
-        conf=$here/../../tests/desktop/dummy.conf
+        conf=$here/../../tests/programs/linux/dummy.conf
         if ! command -v Xorg >/dev/null || ! ls /usr/lib/xorg/modules/drivers/dummy_drv.so >/dev/null 2>&1 ||
             ! command -v openbox >/dev/null || [ ! -f "$conf" ]; then
             echo "fullscreen-mode (needs Xorg with the dummy driver and openbox)"

@@ -93,15 +93,15 @@ void BM_TransitionStep(benchmark::State& state) {
     installDisplay();
     if (!loadShowPicture(0, 211, false) || !loadShowPicture(1, 212, false)) return state.SkipWithError("no built-in pictures");
     SCRrandomState = 1;
-    WGLbuildTransitionOrders();
+    WGLbuildTransitionOrders(SCRrandom);
     SCRwork[1] = 0;
     SCRwork[8] = 0;
     SCRwork[9] = 1;
     SCRwork[4] = static_cast<int32_t>(state.range(0));
     SCRwork[5] = 0;
-    WGLtransitionStep();   // the dissolves reshuffle at step 0
+    SCRtransitionStep();   // the dissolves reshuffle at step 0
     SCRwork[5] = 5;
-    for (auto _ : state) WGLtransitionStep();
+    for (auto _ : state) SCRtransitionStep();
     WGLreleaseDisplay();
 }
 BENCHMARK(BM_TransitionStep)->Name("transition/step")->DenseRange(0, 5)->ArgName("kind")->Unit(benchmark::kMicrosecond);
@@ -126,7 +126,7 @@ void startShow() {
         return d;
     }();
     settingsSetBaseDir(dir.c_str());
-    hostResetForTest();
+    hostReset();
     SCRresetState();
     WGLresetTilesForTest();
     WGLdisplay = DisplayState{};

@@ -9,7 +9,6 @@
 #include "engine/graphics/compositor.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/loader.h"
-#include "host/settings.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -84,11 +83,8 @@ void setPixelsProcessed(benchmark::State& state, int64_t pixelsPerIteration) {
 
 void installDisplay() {
     HLinstall(HeadlessConfig{});
-    settings.desktopDepth = 32;
-    settings.desktopWidth = FRAME_W;
-    settings.desktopHeight = FRAME_H;
     WGLresetTilesForTest();
-    WGLinitDisplay(FRAME_W, FRAME_H);
+    WGLinitDisplay(FRAME_W, FRAME_H, DisplayChoices{0, 0, 0, FRAME_W, FRAME_H, 32});
 }
 
 bool loadShowPicture(int32_t surface, int32_t id, bool alpha) {

@@ -14,47 +14,12 @@
 
 #include "engine/graphics/compositor.h"
 
-constinit ComposeMemoStats WGLcomposeMemoStats{};
-
 namespace {
 
-constexpr int MEMO_SPRITES = 64;   // a frame with more visible sprites is always recomposed
+constexpr auto& memo = WGLstate.memo;
 
-// Every member a sprite's drawing reads, the rectangle its cell resolved to (the cell's table may
-// live in a script image that changes without a layout call), the stamps of both its surfaces,
-// then where it lands on screen (not compared: it follows from the rest).
-constexpr int DRAWN_MEMBERS[] = {
-    MEM_flags, MEM_cell, MEM_cell2, MEM_x, MEM_y, MEM_effect1, MEM_effect2, MEM_colorKey,
-    MEM_waveSkip, MEM_waveStep, MEM_waveAmplitude, MEM_wavePhase,
-    MEM_clipLeft, MEM_clipTop, MEM_clipRight, MEM_clipBottom,
-};
-constexpr int MEMBER_COUNT = sizeof DRAWN_MEMBERS / sizeof DRAWN_MEMBERS[0];
-constexpr int COMPARED_WORDS = MEMBER_COUNT + 6;
-
-struct SpriteWords {
-    int32_t compared[COMPARED_WORDS];
-    Rect onScreen;   // w = 0: draws nothing through the tiles
-};
-
-struct Fingerprint {
-    bool repeatable;   // the frame qualifies; a later frame may reuse its pixels
-    bool partial;      // its sprites all draw through tiles, so tiles may be recomposed alone
-    int count;
-    const Surface* back;
-    SpriteWords sprites[MEMO_SPRITES];
-};
-
-struct Memo {
-    Fingerprint frames[2];   // the one being built and the kept one, by turns
-    int building;
-    bool kept;               // frames[1 - building] describes the back buffer's present pixels
-    uint32_t backStamp;      // the back buffer's stamp right after that composition
-    TileMap presented;       // the present marks that composition wrote
-};
-constinit Memo memo{};
-
-Fingerprint& building() { return memo.frames[memo.building]; }
-const Fingerprint& kept() { return memo.frames[1 - memo.building]; }
+MemoFrame& building() { return memo.frames[memo.building]; }
+const MemoFrame& kept() { return memo.frames[1 - memo.building]; }
 
 void markTiles(TileMap& map, const Rect& r) {
     if (r.w <= 0 || r.h <= 0) return;
@@ -67,7 +32,7 @@ void markTiles(TileMap& map, const Rect& r) {
 }  // namespace
 
 void WGLmemoBegin(const Surface* back, bool repeatable) {
-    Fingerprint& f = building();
+    MemoFrame& f = building();
     f.repeatable = repeatable;
     f.partial = true;
     f.count = 0;
@@ -75,22 +40,22 @@ void WGLmemoBegin(const Surface* back, bool repeatable) {
 }
 
 void WGLmemoAddSprite(const ScriptThread* t, const Rect* cell, const Rect* onScreen) {
-    Fingerprint& f = building();
+    MemoFrame& f = building();
     if (!f.repeatable) return;
     if (f.count == MEMO_SPRITES) {
         f.repeatable = false;
         return;
     }
-    SpriteWords& sw = f.sprites[f.count++];
+    MemoSprite& sw = f.sprites[f.count++];
     int32_t* w = sw.compared;
-    for (int i = 0; i < MEMBER_COUNT; ++i) w[i] = t->m[DRAWN_MEMBERS[i]];
+    for (int i = 0; i < MEMO_MEMBER_COUNT; ++i) w[i] = t->m[MEMO_DRAWN_MEMBERS[i]];
     const Rect r = cell ? *cell : Rect{-1, -1, -1, -1};
-    w[MEMBER_COUNT] = r.x;
-    w[MEMBER_COUNT + 1] = r.y;
-    w[MEMBER_COUNT + 2] = r.w;
-    w[MEMBER_COUNT + 3] = r.h;
-    w[MEMBER_COUNT + 4] = int32_t(WGLsurfaceStamp(t->m[MEM_cell] >> 16));
-    w[MEMBER_COUNT + 5] = int32_t(WGLsurfaceStamp(t->m[MEM_cell2] >> 16));
+    w[MEMO_MEMBER_COUNT] = r.x;
+    w[MEMO_MEMBER_COUNT + 1] = r.y;
+    w[MEMO_MEMBER_COUNT + 2] = r.w;
+    w[MEMO_MEMBER_COUNT + 3] = r.h;
+    w[MEMO_MEMBER_COUNT + 4] = int32_t(WGLsurfaceStamp(t->m[MEM_cell] >> 16));
+    w[MEMO_MEMBER_COUNT + 5] = int32_t(WGLsurfaceStamp(t->m[MEM_cell2] >> 16));
     sw.onScreen = onScreen ? *onScreen : Rect{0, 0, 0, 0};
 }
 
@@ -98,8 +63,8 @@ void WGLmemoRefuse() { building().repeatable = false; }
 void WGLmemoWhole() { building().partial = false; }
 
 int WGLmemoJudge(TileMap* changed) {
-    const Fingerprint& f = building();
-    const Fingerprint& k = kept();
+    const MemoFrame& f = building();
+    const MemoFrame& k = kept();
     if (!f.repeatable || !memo.kept || f.back != k.back || memo.backStamp != f.back->stamp || f.count != k.count)
         return MEMO_COMPOSE;
     std::memset(changed, 0, sizeof *changed);

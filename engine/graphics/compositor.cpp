@@ -7,9 +7,6 @@
 
 #include "engine/graphics/kernels.h"
 
-constinit TileMap drawTiles{};
-constinit TileMap presentTiles{};
-
 namespace {
 
 constexpr int32_t SCREEN_W = TILE_COLUMNS * TILE_SIZE;   // 640
@@ -77,7 +74,7 @@ bool usesSecondSource(uint32_t flags) { return !(flags & SPR_FADE) && (flags & S
 int32_t secondSurfaceIndex(const ScriptThread* t) { return member(t, MEM_cell2) >> 16; }
 
 // Draws the sprite into one run of marked tiles through the first kernel whose mode bit is set.
-void WGLdrawSpriteRun(const ScriptThread* t, Rect src, int32_t dx, int32_t dy, Rect run) {
+void drawSpriteRun(const ScriptThread* t, Rect src, int32_t dx, int32_t dy, Rect run) {
     if (dx > run.x + run.w || dy > run.y + run.h) return;
     if (dx < run.x) {
         src.x += run.x - dx;
@@ -171,7 +168,7 @@ void drawPlanRow(const TileMap& through, const SpritePlan& p, int32_t r) {
         while (c + n <= p.c1 && column[(c + n) * TILE_ROWS + r]) ++n;
         const Rect run{c * TILE_SIZE, r * TILE_SIZE, n * TILE_SIZE, TILE_SIZE};
         WGLmarkPresentRect(run);
-        WGLdrawSpriteRun(p.t, p.src, p.x, p.y, run);
+        drawSpriteRun(p.t, p.src, p.x, p.y, run);
         c += n + 1;   // the tile behind the run is clear
     }
 }
@@ -345,7 +342,7 @@ void WGLmarkDrawRect(const Rect* r) {
     t.r0 = std::max(t.r0, 0);
     if (t.c0 > t.c1 || t.r0 > t.r1) return;
     for (int32_t c = t.c0; c <= t.c1; ++c)
-        for (int32_t r = t.r0; r <= t.r1; ++r) tileAt(drawTiles, c, r) = 1;
+        for (int32_t row = t.r0; row <= t.r1; ++row) tileAt(drawTiles, c, row) = 1;
     drawTiles.dirty = 1;
 }
 

@@ -2,17 +2,10 @@
 #pragma once
 #include <cstdint>
 #include "engine/graphics/surface.h"
-#include "engine/script/thread.h"
+#include "engine/graphics/sprite.h"
+#include "engine/graphics/state.h"
 
-inline constexpr int TILE_SIZE = 40, TILE_COLUMNS = 16, TILE_ROWS = 12;
-
-// 16 x 12 byte flags stored column after column: tile (c, r) is byte c * 12 + r.
-struct TileMap {
-    uint8_t tiles[TILE_COLUMNS * TILE_ROWS];
-    uint8_t dirty;
-};
-extern TileMap drawTiles;      // to recompose; never cleared
-extern TileMap presentTiles;   // written this frame
+// The two tile maps (drawTiles, presentTiles) are members of the layer's record (state.h).
 
 void WGLmarkDrawRect(const Rect* r);   // nullptr marks the whole map
 void WGLmarkPresentRect(Rect r);
@@ -22,13 +15,8 @@ void WGLcompose(ScriptThread* const* drawList);
 void WGLresetTilesForTest();
 
 // Tiles whose recomposition would write exactly the pixels already in the back buffer are left as
-// they are (compose_memo.cpp); the present marks are those a whole composition writes.
-struct ComposeMemoStats {
-    uint32_t composed, partial, repeats;   // frames recomposed whole, in part, not at all
-    uint32_t differed;   // with verify: frames whose whole recomposition changed a pixel or a mark
-    uint8_t verify;      // tests: recompose the other frames whole as well, and compare
-};
-extern ComposeMemoStats WGLcomposeMemoStats;
+// they are (compose_memo.cpp); the present marks are those a whole composition writes. Its counts are
+// WGLcomposeMemoStats (state.h).
 enum MemoVerdict { MEMO_COMPOSE, MEMO_PARTIAL, MEMO_REPEAT };
 void WGLmemoBegin(const Surface* back, bool repeatable);
 // cell: nullptr when unresolved; onScreen: the part of the screen it draws through the tiles.

@@ -2,14 +2,11 @@
 #include "engine/graphics/display.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/graphics/compositor.h"
-#include "host/hoststate.h"
-#include "host/settings.h"
 #include "platform/debug.h"
 #include "platform/video.h"
-
-constinit DisplayState WGLdisplay{};
 
 // Entries 0-215: the 6x6x6 cube of levels 0x00..0xFF in steps of 0x33 (red slowest, blue fastest);
 // 216-222: the half-level primaries for k = 1..7 (bit 2 red, bit 1 green, bit 0 blue);
@@ -79,9 +76,10 @@ void noteDepth(uint8_t fits[3], int32_t depth) {
 
 // A refused switch to 640x480 presents as full screen off would (centred, or stretched when enlarged).
 bool enlargedStretch() {
-    return settings.enlarged == 1 && (settings.fullScreen == 0 || (settings.fullScreen == 1 && WGLdisplay.modeRefused));
+    const DisplayChoices& c = WGLdisplay.choices;
+    return c.enlarged == 1 && (c.fullScreen == 0 || (c.fullScreen == 1 && WGLdisplay.modeRefused));
 }
-bool paletteDisplay() { return settings.desktopDepth <= 8; }
+bool paletteDisplay() { return WGLdisplay.choices.desktopDepth <= 8; }
 
 // The back buffer, once setup holds the window; nothing is presented otherwise.
 const Surface* presentable() {
@@ -119,10 +117,11 @@ void WGLreleasePalette() {
     WGLdisplay.paletteHeld = 0;
 }
 
-int WGLinitDisplay(int32_t logicalWidth, int32_t logicalHeight) {
+int WGLinitDisplay(int32_t logicalWidth, int32_t logicalHeight, const DisplayChoices& choices) {
     WGLreleaseDisplay();
-    if (!platformVideo) return 0;
     DisplayState& d = WGLdisplay;
+    d.choices = choices;
+    if (!platformVideo) return 0;
     d.logicalWidth = logicalWidth;
     d.logicalHeight = logicalHeight;
     d.windowHeld = platformVideo->windowAcquire() ? 1 : 0;
@@ -149,9 +148,9 @@ int WGLinitDisplay(int32_t logicalWidth, int32_t logicalHeight) {
     // The mode request. A refused switch to 640x480 keeps the desktop's size for the copies, so the
     // picture is centred as with full screen off instead of sitting in the top-left corner.
     d.modeRefused = 0;
-    if (host.smallWindow == 1) {
+    if (d.choices.smallWindow == 1) {
         // the preview window never changes the display
-    } else if (settings.fullScreen == 1) {
+    } else if (d.choices.fullScreen == 1) {
         const int32_t depth = d.modeDepth == 8 ? firstDepth(d.fitsLogical) : 0;
         if (platformVideo->changeMode(d.logicalWidth, d.logicalHeight, depth)) {
             d.screenWidth = d.logicalWidth;
@@ -176,7 +175,7 @@ int WGLreleaseDisplay() {
     for (int32_t i = 0; i < WGL_SURFACES; ++i) WGLreleaseSurface(i);
     DisplayState& d = WGLdisplay;
     if (platformVideo) {
-        if (host.smallWindow == 0 && d.measured) platformVideo->changeMode(d.modeWidth, d.modeHeight, d.modeDepth);
+        if (d.choices.smallWindow == 0 && d.measured) platformVideo->changeMode(d.modeWidth, d.modeHeight, d.modeDepth);
         WGLreleasePalette();
         if (d.windowHeld) platformVideo->windowRelease();
     }
@@ -188,7 +187,7 @@ int WGLreleaseDisplay() {
 
 void WGLbltPrimary() {
     if (enlargedStretch()) {
-        WGLstretchPrimary(settings.desktopWidth, settings.desktopHeight);
+        WGLstretchPrimary(WGLdisplay.choices.desktopWidth, WGLdisplay.choices.desktopHeight);
         return;
     }
     const Surface* back = presentable();
@@ -200,7 +199,7 @@ void WGLbltPrimary() {
 void WGLbltDirty() {
     if (!presentTiles.dirty) return;
     if (enlargedStretch()) {
-        WGLstretchPrimary(settings.desktopWidth, settings.desktopHeight);
+        WGLstretchPrimary(WGLdisplay.choices.desktopWidth, WGLdisplay.choices.desktopHeight);
         return;
     }
     for (int32_t r = 0; r < TILE_ROWS; ++r) {

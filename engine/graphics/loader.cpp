@@ -4,9 +4,8 @@
 #include <cstring>
 
 #include "engine/graphics/picture.h"
+#include "engine/files/fileio.h"
 #include "engine/graphics/surface.h"
-#include "host/fileio.h"
-#include "host/lifecycle.h"
 #include "platform/debug.h"
 #include "platform/files.h"
 #include "platform/resources.h"
@@ -66,11 +65,15 @@ int loadResource(int32_t index, int32_t id, bool withAlpha) {
 GcpBlock fileReadPacked(const char* path, bool* tooLarge) {
     if (tooLarge) *tooLarge = false;
     PlatformFile f = fileOpenRetry(path);
-    if (f.handle < 0) fatalExit(1);   // Cancel at the prompt
+    if (f.handle < 0) {   // Cancel at the prompt
+        fileUnreadable();
+        return {};
+    }
     const int64_t size = PLTfileSize(f);
     if (size < 0) {
         PLTfileClose(f);
-        fatalExit(1);
+        fileUnreadable();
+        return {};
     }
     if (size > FILE_READ_ALL_LIMIT) {   // no picture needs a container this long
         PLTfileClose(f);
@@ -82,7 +85,8 @@ GcpBlock fileReadPacked(const char* path, bool* tooLarge) {
     if (!buffer || (size > 0 && !PLTfileRead(f, buffer, size_t(size)))) {
         fileFree(buffer);
         PLTfileClose(f);
-        fatalExit(1);
+        fileUnreadable();
+        return {};
     }
     PLTfileClose(f);
     if (GCPannouncedLength(buffer, uint32_t(size)) > WGLpixelRoom()) {
@@ -136,8 +140,6 @@ int WGLload(int32_t index, const char* path) {
     PLTdebugOutput("WGLload : Unknown file type\n");
     return 0;
 }
-
-constinit WGLloadObserverFn WGLloadObserver = nullptr;
 
 int WGLloadRes(int32_t index, int32_t id) {
     const int ok = loadResource(index, id, false);

@@ -6,10 +6,7 @@
 
 #include "platform/video.h"
 
-constinit Surface* WGLsurfaces[WGL_SURFACES] = {};
-constinit uint32_t WGLsurfaceSerial = 0;
-constinit uint64_t WGLpixelWork = 0;
-constinit int64_t WGLpixelBytes = 0;
+// A bound a harness may lower (the fuzz targets); a setting, not state: WGLresetState keeps it.
 constinit int64_t WGLpixelMemoryLimit = WGL_PIXEL_MEMORY_LIMIT;
 
 namespace {

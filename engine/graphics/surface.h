@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/graphics/state.h"
 #include "platform/surfacebits.h"
 
-inline constexpr int WGL_SURFACES = 103;
 inline constexpr int SURF_BACK = 101;
 inline constexpr int SURF_SCRATCH = 102;
 inline constexpr int32_t CELL_GRID = 1;
@@ -13,14 +13,6 @@ inline constexpr int32_t CELL_TABLE = 2;
 inline constexpr int32_t CELL_NONE = -1;   // a CellId naming no cell
 
 inline constexpr int WGL_DAMAGE_RECTS = SURFACE_DAMAGE_RECTS;
-
-// Size, pixel memory, platform handles, stamp (WGLsurfaceSerial at its last change) and damage (the
-// compositor's record for the back buffer) are what the platform sees; the cells are the engine's.
-struct Surface : SurfaceBits {
-    int32_t cellMode, cellWidth, cellHeight, columns;
-    const uint8_t* cellTable;   // CELL_TABLE: Rect records in a script image (not owned)
-    uint32_t cellTableCount;    // records that lie inside the image; cells beyond fail to resolve
-};
 
 // A layout request: a grid (cell width, cell height; 0 = the surface's size) or a table of Rect records.
 struct CellLayout {
@@ -30,19 +22,12 @@ struct CellLayout {
     uint32_t tableCount;
 };
 
-extern Surface* WGLsurfaces[WGL_SURFACES];
-
-// Counts changes to surfaces: created, filled, drawn into, handed out for direct writes, given a
-// layout. Each change stamps its surface with the new count, so a stamp names one state of one
-// surface; the compositor compares stamps between frames (compose_memo.cpp). Wrapping is harmless:
-// 2^32 changes would have to fall between two frames to repeat a stamp.
-extern uint32_t WGLsurfaceSerial;
+// The surface table and the change counter are members of the layer's record (state.h).
 inline void WGLsurfaceChanged(Surface* s) { s->stamp = WGLsurfaceSerial += 1u; }
 
 // Pixels the graphics layer has filled, converted, decoded or copied on a script's behalf since the
 // script engine last took the count: the step budget charges an instruction for the work it caused,
 // not by its opcode.
-extern uint64_t WGLpixelWork;
 inline void WGLcountPixels(uint64_t n) { WGLpixelWork += n; }
 inline uint64_t WGLtakePixelWork() {
     const uint64_t n = WGLpixelWork;
@@ -58,7 +43,7 @@ int32_t WGLrowLength(int32_t width, int32_t depth);   // 0 for an unknown depth
 // decoded block or surface would not fit in what is left (WGLpixelRoom).
 inline constexpr int64_t WGL_PIXEL_MEMORY_LIMIT = int64_t(512) << 20;
 extern int64_t WGLpixelMemoryLimit;
-extern int64_t WGLpixelBytes;   // pixel memory of the surfaces now in the table
+// WGLpixelBytes (state.h) is the pixel memory of the surfaces now in the table.
 inline int64_t WGLpixelRoom() { return WGLpixelMemoryLimit - WGLpixelBytes; }
 
 // Fails (0) for an index outside 0..102, a size below 1 or past the row-length rule, pixel memory

@@ -4,19 +4,14 @@
 #include "engine/graphics/compositor.h"
 #include "engine/graphics/kernels.h"
 #include "engine/graphics/surface.h"
-#include "engine/script/script.h"
-
-constinit GridPos dissolveOrder640[DISSOLVE640_SIZE]{};
-constinit GridPos dissolveOrder336[DISSOLVE336_SIZE]{};
-constinit GridPos dissolveOrder600[DISSOLVE600_SIZE]{};
 
 namespace {
 
 constexpr int32_t AREA_HEIGHT = 480;
 constexpr int32_t GRID_ROWS = 120;   // one entry serves rows y, y + 120, y + 240, y + 360
 
-void swapWithRandom(GridPos* table, uint32_t size, uint32_t k) {
-    const uint32_t j = SCRrandom(size);
+void swapWithRandom(WGLrandomFn random, GridPos* table, uint32_t size, uint32_t k) {
+    const uint32_t j = random(size);
     const GridPos held = table[k];
     table[k] = table[j];
     table[j] = held;
@@ -38,7 +33,7 @@ struct Kind {
     int32_t bands;      // blinds: band count; 0 for a dissolve
     bool columns;       // blinds: sweep columns instead of rows
     int32_t width;      // area width
-    bool pairOfBacks;   // source work[1] -> 1 - work[1]; otherwise work[8] -> work[9]
+    bool pairOfBacks;   // pairSource -> 1 - pairSource; otherwise source -> target
     GridPos* table;
     uint32_t entries, perStep;
 };
@@ -64,9 +59,9 @@ void blindsStep(const Kind& k, int32_t src, int32_t dst, int32_t step) {
     }
 }
 
-void dissolveStep(const Kind& k, int32_t src, int32_t dst, int32_t step) {
+void dissolveStep(const Kind& k, int32_t src, int32_t dst, int32_t step, WGLrandomFn random) {
     if (step == 0) {
-        for (uint32_t e = 0; e < k.entries; ++e) swapWithRandom(k.table, k.entries, e);
+        for (uint32_t e = 0; e < k.entries; ++e) swapWithRandom(random, k.table, k.entries, e);
         WGLcountPixels(uint64_t(k.entries) * 8);   // a draw and a swap cost about eight pixels copied
     }
     if (step < 0 || (static_cast<int64_t>(step) + 1) * k.perStep > k.entries) return;
@@ -88,7 +83,7 @@ void dissolveStep(const Kind& k, int32_t src, int32_t dst, int32_t step) {
 
 }  // namespace
 
-void WGLbuildTransitionOrders() {
+void WGLbuildTransitionOrders(WGLrandomFn random) {
     fillInOrder(dissolveOrder336, 336);
     fillInOrder(dissolveOrder600, 600);
     fillInOrder(dissolveOrder640, 640);
@@ -96,37 +91,37 @@ void WGLbuildTransitionOrders() {
     for (int pass = 0; pass < 5; ++pass) {
         uint32_t k = 0;
         for (; k < DISSOLVE336_SIZE; ++k) {
-            swapWithRandom(dissolveOrder336, DISSOLVE336_SIZE, k);
-            swapWithRandom(dissolveOrder600, DISSOLVE600_SIZE, k);
-            swapWithRandom(dissolveOrder640, DISSOLVE640_SIZE, k);
+            swapWithRandom(random, dissolveOrder336, DISSOLVE336_SIZE, k);
+            swapWithRandom(random, dissolveOrder600, DISSOLVE600_SIZE, k);
+            swapWithRandom(random, dissolveOrder640, DISSOLVE640_SIZE, k);
         }
         for (; k < DISSOLVE600_SIZE; ++k) {
-            swapWithRandom(dissolveOrder600, DISSOLVE600_SIZE, k);
-            swapWithRandom(dissolveOrder640, DISSOLVE640_SIZE, k);
+            swapWithRandom(random, dissolveOrder600, DISSOLVE600_SIZE, k);
+            swapWithRandom(random, dissolveOrder640, DISSOLVE640_SIZE, k);
         }
-        for (; k < DISSOLVE640_SIZE; ++k) swapWithRandom(dissolveOrder640, DISSOLVE640_SIZE, k);
+        for (; k < DISSOLVE640_SIZE; ++k) swapWithRandom(random, dissolveOrder640, DISSOLVE640_SIZE, k);
     }
 }
 
 // A step whose surfaces are missing, shallower than 32 bits or smaller than the kind's area does
 // nothing at all (no copy, no mark, no reshuffle), so it can never reach outside a surface.
-void WGLtransitionStep() {
-    const int32_t kindNumber = SCRwork[4];
+void WGLtransitionStep(const TransitionStep& operands, WGLrandomFn random) {
+    const int32_t kindNumber = operands.kind;
     if (kindNumber < 0 || kindNumber > 5) return;
     const Kind& k = KINDS[kindNumber];
     int32_t src, dst;
     if (k.pairOfBacks) {
-        if (SCRwork[1] != 0 && SCRwork[1] != 1) return;
-        src = SCRwork[1];
-        dst = 1 - SCRwork[1];
+        if (operands.pairSource != 0 && operands.pairSource != 1) return;
+        src = operands.pairSource;
+        dst = 1 - operands.pairSource;
     } else {
-        src = SCRwork[8];
-        dst = SCRwork[9];
+        src = operands.source;
+        dst = operands.target;
     }
     if (!fits(src, k.width) || !fits(dst, k.width)) return;
-    const int32_t step = SCRwork[5];
+    const int32_t step = operands.step;
     if (k.table)
-        dissolveStep(k, src, dst, step);
+        dissolveStep(k, src, dst, step, random);
     else
         blindsStep(k, src, dst, step);
 }

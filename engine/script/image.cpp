@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "host/fileio.h"
+#include "engine/files/fileio.h"
 #include "engine/script/report.h"
 #include "platform/debug.h"
 #include "platform/resources.h"

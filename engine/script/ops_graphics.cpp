@@ -75,12 +75,16 @@ void SCRopSetSurfInfo(ScriptThread* t) {
 void SCRopFillPictureList(ScriptThread* t) {
     SCRbeginOp(t);
     int32_t layout = SCRevaluate(t);
-    if (!SCRfault) SHOWfillPictureList(layout);
+    if (!SCRfault) SHOWfillPictureList(layout, ShowScriptVariables{SCRwork, SCRrandom});
+}
+
+void SCRtransitionStep() {
+    WGLtransitionStep(TransitionStep{SCRwork[4], SCRwork[5], SCRwork[1], SCRwork[8], SCRwork[9]}, SCRrandom);
 }
 
 void SCRopTransitionStep(ScriptThread* t) {
     SCRbeginOp(t);   // the step runs with pc already past the opcode
-    WGLtransitionStep();
+    SCRtransitionStep();
 }
 
 void SCRopLoadRandomCGfile(ScriptThread* t) {

@@ -1,12 +1,13 @@
 // reset.cpp - the engine reset that boots the show.
 #include "engine/script/image.h"
 #include "engine/script/script.h"
+#include "engine/script/state.h"
 #include "engine/script/threads.h"
 
 int SCRreset(int32_t resourceId, int32_t slot) {
-    // Slots are empty when the reset runs; a file image left by an earlier reset is freed rather
-    // than leaked, so its addresses are refused like any other replaced image.
-    SCRclearImages();
+    // The whole engine back to its process-start state first: a file image left by an earlier reset
+    // is freed rather than leaked, so its addresses are refused like any other replaced image.
+    SCRresetState();
     SCRseedRandom();
     SCRinitThreads();
     SCRclearVariables();

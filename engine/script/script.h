@@ -17,6 +17,10 @@ void SCRseedRandom();
 uint32_t SCRnextRandom();
 uint32_t SCRrandom(uint32_t n);
 
+// One step of the transition the work variables describe: kind work[4], step work[5], back-buffer
+// pair source work[1] (kinds 0..2), source and target surfaces work[8], work[9] (kinds 3..5).
+void SCRtransitionStep();
+
 // Slots and the engine reset.
 int SCRreset(int32_t resourceId, int32_t slot);
 void SCRreleaseSlots();

@@ -82,7 +82,7 @@ void restoreTransitionOrders() {
     static const Orders* built = [] {
         auto* o = new Orders;
         SCRresetState();
-        WGLbuildTransitionOrders();
+        WGLbuildTransitionOrders(SCRrandom);
         std::memcpy(o->o640, dissolveOrder640, sizeof o->o640);
         std::memcpy(o->o336, dissolveOrder336, sizeof o->o336);
         std::memcpy(o->o600, dissolveOrder600, sizeof o->o600);
@@ -111,9 +111,9 @@ void startShow() {
         std::memset(back->pixels, 0, size_t(-back->stride) * size_t(back->height));
         WGLsurfaceChanged(WGLsurface(SURF_BACK));
     } else {
-        WGLreleaseDisplay();
-        WGLdisplay = DisplayState{};
-        WGLinitDisplay(640, 480);
+        WGLreleaseDisplay();   // setup sets every display member again
+        WGLinitDisplay(640, 480, DisplayChoices{1, 0, 0, settings.desktopWidth, settings.desktopHeight,
+                                                settings.desktopDepth});
     }
     SCRstepBudgetLimit = kStepBudget;
     WGLpixelMemoryLimit = kScriptPixelMemory;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzz/scratch.h"
-#include "host/fileio.h"
+#include "engine/files/fileio.h"
 #include "host/settings.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"

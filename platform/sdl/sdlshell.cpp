@@ -294,15 +294,15 @@ int messageLoop() {
     return s.quitCode;
 }
 
-// Wayland where the session asks for it (SDL_VIDEODRIVER=wayland, or a Wayland display and no X
-// one); else X11. Windows of other programs are X windows.
+// Wayland where the session has a Wayland display (its X server, where there is one, is there for
+// older programs: drawn through it the picture would be scaled and composited once more), or where
+// SDL_VIDEODRIVER asks for it; else X11. Windows of other programs are X windows.
 bool useWayland(bool foreign) {
     if (foreign) return false;
     const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (asked && std::strcmp(asked, "wayland") == 0) return true;
-    const char* x = std::getenv("DISPLAY");
+    if (asked && *asked) return std::strcmp(asked, "wayland") == 0;
     const char* w = std::getenv("WAYLAND_DISPLAY");
-    return (!x || !*x) && w && *w;
+    return w && *w;
 }
 
 // The program's own X connection, opened before SDL's and kept to the end. One line and false

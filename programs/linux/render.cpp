@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "engine/script/script.h"
-#include "host/fileio.h"
+#include "engine/files/fileio.h"
 #include "host/hoststate.h"
 #include "host/lifecycle.h"
 #include "host/settings.h"
@@ -138,6 +138,7 @@ int RENDERmain(const RenderOptions& o) {
 
     if (!o.baseDir.empty()) settingsSetBaseDir(o.baseDir.c_str());
     if (!o.settingsFile.empty()) settingsSetFileOverride(o.settingsFile.c_str());
+    hostInstallFilePolicy();
     if (!o.resources.empty()) PLTresourceOverrideDir(o.resources.c_str());
     if (!o.script.empty()) {
         uint32_t size = 0;

@@ -39,7 +39,7 @@ protected:
         ::setenv("XDG_CONFIG_HOME", (dir / "xdg").c_str(), 1);
         settingsSetBaseDir(dir.c_str());
         settingsSetFileOverride("");
-        hostResetForTest();
+        hostReset();
         HLinstall(HeadlessConfig{});
         PLTdebugClear();
         PLTdebugCapture(true);

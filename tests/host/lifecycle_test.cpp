@@ -9,7 +9,7 @@
 #include "engine/graphics/display.h"
 #include "engine/graphics/surface.h"
 #include "engine/script/script.h"
-#include "host/fileio.h"
+#include "engine/files/fileio.h"
 #include "host/frameguard.h"
 #include "host/hoststate.h"
 #include "host_fixture.h"
@@ -77,8 +77,7 @@ protected:
     void SetUp() override {
         HostFixture::SetUp();
         SCRresetState();
-        WGLresetTilesForTest();
-        WGLdisplay = DisplayState{};
+        WGLresetState();
         SCRrandomState = 1;
         PLTresourceClearAdded();
         PLTresourceAdd("SCRIPT", 103, kHaltScript, sizeof kHaltScript);
@@ -141,7 +140,7 @@ TEST_F(Lifecycle, SkipRule) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ms);
-        hostResetForTest();
+        hostReset();
         install(640, 480);
         HLclockSet(c.startClock);
         create();
@@ -191,13 +190,13 @@ TEST_F(Lifecycle, SmallWindowStretchesEveryDrawnFrame) {
         int32_t w, h, small;
     } sizes[] = {{640, 480, 0}, {639, 480, 1}, {640, 479, 1}, {1024, 768, 0}};
     for (const Size& s : sizes) {
-        hostResetForTest();
+        hostReset();
         install(s.w, s.h);
         create();
         EXPECT_EQ(host.smallWindow, s.small) << s.w << "x" << s.h;
         saverWindowProc(kWindow, HOST_MSG_DESTROY, 0, 0);
     }
-    hostResetForTest();
+    hostReset();
     install(152, 112);
     create();
     for (int i = 0; i < 20; ++i) fire(16);

@@ -2,7 +2,7 @@
 // and the dialog's read and write of it.
 #include <random>
 
-#include "host/fileio.h"
+#include "engine/files/fileio.h"
 #include "platform/debug.h"
 #include "host_fixture.h"
 
