@@ -7,7 +7,7 @@
 # _PATHS the files it holds (globs relative to the source root; a file belongs to the first layer of
 # the list whose globs take it), _USES the layers it may include and link, directly or through them.
 # Every layer may include the platform's facility interfaces.
-set(YUKIWARI_LAYERS platform present files gcp graphics content script host asm pack picgen)
+set(YUKIWARI_LAYERS platform present files gcp graphics script content host asm pack picgen)
 
 set(YUKIWARI_LAYER_platform_LIBRARY "")
 set(YUKIWARI_LAYER_platform_PATHS "platform/*.h")
@@ -33,14 +33,15 @@ set(YUKIWARI_LAYER_graphics_LIBRARY yukiwari_graphics)
 set(YUKIWARI_LAYER_graphics_PATHS "engine/graphics/*")
 set(YUKIWARI_LAYER_graphics_USES gcp files present)
 
-# The show's layout tables and its picture-list fill, which works on the variables the opcode hands in.
+set(YUKIWARI_LAYER_script_LIBRARY yukiwari_script)
+set(YUKIWARI_LAYER_script_PATHS "engine/script/*")
+set(YUKIWARI_LAYER_script_USES graphics files)
+
+# The show's layout tables and its picture-list fill, which works on the variables handed to it: the
+# host installs the fill in the script engine (SCRsetPictureListFill), which never names the content.
 set(YUKIWARI_LAYER_content_LIBRARY yukiwari_content)
 set(YUKIWARI_LAYER_content_PATHS "content/*.cpp" "content/*.h")
 set(YUKIWARI_LAYER_content_USES "")
-
-set(YUKIWARI_LAYER_script_LIBRARY yukiwari_script)
-set(YUKIWARI_LAYER_script_PATHS "engine/script/*")
-set(YUKIWARI_LAYER_script_USES graphics files content)
 
 set(YUKIWARI_LAYER_host_LIBRARY yukiwari_host)
 set(YUKIWARI_LAYER_host_PATHS "host/*")

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "content/layouts.h"
 #include "engine/files/fileio.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/transition.h"
@@ -95,6 +96,7 @@ int saverInit() {
     WGLinitDisplay(640, 480, DisplayChoices{settings.fullScreen, settings.enlarged, host.smallWindow,
                                             settings.desktopWidth, settings.desktopHeight, settings.desktopDepth});
     platformVideo->windowShow();
+    hostInstallShowContent();
     SCRreset(103, 0);
     SCRwork[0] = settings.scriptParam;
     return 1;
@@ -117,6 +119,12 @@ int askRetry(const char* text) {
 // Cancel at the prompt, or a file that opened but could not be read: the saver ends.
 void unreadable() { fatalExit(1); }
 }  // namespace
+
+void hostInstallShowContent() {
+    SCRsetPictureListFill([](int32_t layout, int32_t* work, uint32_t (*random)(uint32_t n)) {
+        SHOWfillPictureList(layout, ShowScriptVariables{work, random});
+    });
+}
 
 void hostInstallFilePolicy() { fileSetPolicy(FilePolicy{askRetry, unreadable}); }
 

@@ -28,6 +28,8 @@ void saverRelease();
 // the tick stepped aside, and fatalExit(1) after Cancel or a failed read. settingsLoad installs them,
 // so every mode has them from its first file on.
 void hostInstallFilePolicy();
+// The show content's operations the script engine calls (the picture-list fill); saverInit does it.
+void hostInstallShowContent();
 
 // A tick that has to wait for the window thread (the Retry/Cancel prompt) steps aside first, so that a
 // destroy arriving meanwhile neither waits for it forever nor releases the engine under it. Park returns

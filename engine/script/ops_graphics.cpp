@@ -1,14 +1,16 @@
 // ops_graphics.cpp - opcodes handed to the graphics layer and the show: surfaces, pictures, transitions.
-#include "content/layouts.h"
 #include "engine/graphics/loader.h"
 #include "engine/graphics/surface.h"
 #include "engine/graphics/transition.h"
 #include "engine/script/dispatch.h"
 #include "engine/script/image.h"
 #include "engine/script/ops.h"
+#include "engine/script/script.h"
 #include "platform/debug.h"
 
 namespace {
+constinit SCRpictureListFill pictureListFill = nullptr;   // installed by the host (script.h)
+
 // The layout label becomes a pointer into its image and the bytes left to the image's end, so
 // the graphics layer can bound its reads; a label of an empty slot gives no data.
 void applyLayout(int32_t surface, int32_t kind, uint32_t layout) {
@@ -75,8 +77,10 @@ void SCRopSetSurfInfo(ScriptThread* t) {
 void SCRopFillPictureList(ScriptThread* t) {
     SCRbeginOp(t);
     int32_t layout = SCRevaluate(t);
-    if (!SCRfault) SHOWfillPictureList(layout, ShowScriptVariables{SCRwork, SCRrandom});
+    if (!SCRfault && pictureListFill) pictureListFill(layout, SCRwork, SCRrandom);
 }
+
+void SCRsetPictureListFill(SCRpictureListFill fill) { pictureListFill = fill; }
 
 void SCRtransitionStep() {
     WGLtransitionStep(TransitionStep{SCRwork[4], SCRwork[5], SCRwork[1], SCRwork[8], SCRwork[9]}, SCRrandom);

@@ -21,6 +21,12 @@ uint32_t SCRrandom(uint32_t n);
 // pair source work[1] (kinds 0..2), source and target surfaces work[8], work[9] (kinds 3..5).
 void SCRtransitionStep();
 
+// The show's picture-list fill (opcode SetWaveVolume) belongs to the show's content, which sits above
+// the engine: the host installs it, as it installs the file policy, and a reset keeps it. Without one
+// the opcode reads its operand and changes nothing.
+using SCRpictureListFill = void (*)(int32_t layout, int32_t* work, uint32_t (*random)(uint32_t n));
+void SCRsetPictureListFill(SCRpictureListFill fill);
+
 // Slots and the engine reset.
 int SCRreset(int32_t resourceId, int32_t slot);
 void SCRreleaseSlots();

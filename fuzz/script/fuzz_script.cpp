@@ -17,6 +17,7 @@
 #include "engine/script/script.h"
 #include "fuzz/loaders/sample_pictures.h"
 #include "fuzz/scratch.h"
+#include "host/lifecycle.h"
 #include "host/settings.h"
 #include "platform/headless/headless.h"
 #include "platform/resources.h"
@@ -117,6 +118,7 @@ void startShow() {
     }
     SCRstepBudgetLimit = kStepBudget;
     WGLpixelMemoryLimit = kScriptPixelMemory;
+    hostInstallShowContent();
     SCRreset(103, 0);
     SCRwork[0] = settings.scriptParam;
 }
