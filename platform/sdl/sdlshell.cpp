@@ -144,7 +144,7 @@ void closeWindow() {
         s.closed = true;
         CLKrelease();
         SDLvideoDetach();
-        std::lock_guard<std::mutex> g(SDLvideoLock());
+        SDLmainLock g;
         if (s.window) SDL_DestroyWindow(s.window);
         for (SDL_Window* w : s.more) SDL_DestroyWindow(w);
         s.window = nullptr;
@@ -239,7 +239,7 @@ void dispatch(const SDL_Event& e) {
         // Positions are the window's own: with a window per monitor, each has its place on the desktop.
         int wx = 0, wy = 0;
         {
-            std::lock_guard<std::mutex> g(SDLvideoLock());
+            SDLmainLock g;
             SDL_Window* w = SDL_GetWindowFromID(e.motion.windowID);
             if (w || s.window) SDL_GetWindowPosition(w ? w : s.window, &wx, &wy);
         }
@@ -270,7 +270,7 @@ int messageLoop() {
         }
         if (signalled || (s.foreignXid && X11sawErrorOn(s.foreignXid))) s.closeRequested = true;
         {
-            std::lock_guard<std::mutex> g(SDLvideoLock());
+            SDLmainLock g;
             SDL_PumpEvents();
         }
         SDL_Event e;

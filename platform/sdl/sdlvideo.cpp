@@ -6,9 +6,11 @@
 
 #include <time.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "platform/debug.h"
 #include "platform/headless/bitmap.h"
@@ -25,6 +27,7 @@ constexpr int32_t kSharedWidth = 640, kSharedHeight = 480;
 
 struct VideoState {
     std::mutex lock;
+    std::atomic<int> mainWaiting{0};    // main-thread holds asked for and not yet taken (SDLmainLock)
     SDL_Window* window = nullptr;
     bool foreign = false;
     bool x11 = false;                   // presenting on the X11 connection of its own, else through SDL
@@ -431,7 +434,16 @@ bool SDLvideoFlush() {
     return !v.x11;
 }
 
+SDLmainLock::SDLmainLock() {
+    vs().mainWaiting.fetch_add(1);
+    vs().lock.lock();
+    vs().mainWaiting.fetch_sub(1);
+}
+
+SDLmainLock::~SDLmainLock() { vs().lock.unlock(); }
+
 void SDLvideoBeforeTick() {
+    while (vs().mainWaiting.load() > 0) std::this_thread::yield();
     std::lock_guard<std::mutex> g(vs().lock);
     if (vs().x11) X11presentBeforeWrite();
 }

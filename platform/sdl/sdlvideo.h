@@ -13,6 +13,15 @@ extern const PlatformVideo SDLvideo;
 
 // Every SDL call that touches the window, from either thread, runs under this lock.
 std::mutex& SDLvideoLock();
+// The main thread's hold of that lock. The clock thread lets a waiting main thread in before its next
+// tick: when every tick takes longer than the period, ticks follow each other at once and would
+// otherwise take the lock back before the main thread ever gets it, leaving input and SIGTERM unread.
+struct SDLmainLock {
+    SDLmainLock();
+    ~SDLmainLock();
+    SDLmainLock(const SDLmainLock&) = delete;
+    SDLmainLock& operator=(const SDLmainLock&) = delete;
+};
 
 // The shell's window: set before the creation message, cleared before the window is destroyed.
 // A foreign window belongs to another program (preview, hack): no mode changes, no raise or show.
