@@ -95,13 +95,16 @@ save_fails() {
         grep -q 'save-failed' "$TMP/err.last" && break
         sleep 0.1
     done
-    check "$1: OK shows a message box" test "$(xdotool search --onlyvisible --name '^Yukiwari$' 2>/dev/null | wc -l)" -ge 2
+    # The report line comes before the box is mapped.
+    windows() { xdotool search --onlyvisible --name '^Yukiwari$' 2>/dev/null | wc -l; }
+    for ((i = 0; i < 50; i++)); do [ "$(windows)" -ge 2 ] && break; sleep 0.1; done
+    check "$1: OK shows a message box" test "$(windows)" -ge 2
     check "... naming the path and the reason" grep -q "save-failed path=$ini reason=$2\$" "$TMP/err.last"
     sleep 0.3
     xdotool key Return   # the box's OK
-    sleep 0.5
+    for ((i = 0; i < 50; i++)); do [ "$(windows)" -eq 1 ] && break; sleep 0.1; done
     check "... the dialog stays open after the box" alive "$pid"
-    check "... with its window" test "$(xdotool search --onlyvisible --name '^Yukiwari$' 2>/dev/null | wc -l)" -eq 1
+    check "... with its window" test "$(windows)" -eq 1
     xdotool windowfocus --sync "$win" 2>/dev/null
     xdotool key Escape
     check "... and Cancel then ends it with status 0" ended_ok "$pid" 5

@@ -15,8 +15,9 @@ trap 'wine reg delete "HKCU\Software\Wine\Explorer" /v Desktop /f >/dev/null 2>&
 wine start /min notepad >/dev/null 2>&1
 find_window 'Notepad' 20 >/dev/null && find_window 'yk - Wine desktop' 10 >/dev/null || { fail "no virtual desktop"; finish; }
 size() { xdotool search --onlyvisible --name 'yk - Wine desktop' getwindowgeometry %1 2>/dev/null | sed -n 's/.*Geometry: //p'; }
-# The desktop window may still be settling its geometry right after it appears.
-for _ in $(seq 50); do [[ $(size) == 1024x768 ]] && break; sleep 0.1; done
+# The desktop window may still be settling its geometry right after it appears (seconds on a busy
+# machine).
+for _ in $(seq 200); do [[ $(size) == 1024x768 ]] && break; sleep 0.1; done
 [[ $(size) == 1024x768 ]] && ok "the desktop starts at 1024x768" || fail "the desktop starts at $(size)"
 shot "$SHOTS/fullscreen-desktop.png" 640x480+0+0
 background=$(pixel "$SHOTS/fullscreen-desktop.png" 320 200)
