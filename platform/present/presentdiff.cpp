@@ -21,7 +21,7 @@ bool usable(const BLTtarget& d, const SurfaceBits* s) {
 void prepare(BLTshown* st, const BLTtarget& d, const SurfaceBits* src, int64_t kind, int32_t a, int32_t b, Rect dest = Rect{},
              int32_t filter = 0) {
     constexpr size_t kKey = sizeof st->key / sizeof st->key[0];
-    const int64_t key[kKey] = {kind, a, b, reinterpret_cast<intptr_t>(d.pixels), d.pitch,
+    const int64_t key[kKey] = {kind, a, b, st->name ? st->name : reinterpret_cast<intptr_t>(d.pixels), d.pitch,
                                (int64_t{d.width} << 32) | static_cast<uint32_t>(d.height),
                                (int64_t{d.logicalWidth} << 32) | static_cast<uint32_t>(d.logicalHeight), src->width, src->height,
                                (int64_t{dest.x} << 32) | static_cast<uint32_t>(dest.y),

@@ -22,6 +22,9 @@ struct BLTshown {
     BLTscalePlan plan;                      // BLTscaleByChange's smooth filters: taps and weights
     bool smooth = false;               // render through the plan (two taps) instead of the maps
     bool bars = false;                 // BLTscaleByChange: the image outside the rectangle is to be made black
+    // Names the image in the mapping in place of its address (0: the address): buffers that take
+    // turns showing one picture, each brought up to date before it is written, are one image.
+    intptr_t name = 0;
 };
 
 inline constexpr int32_t BLT_CHUNK = 16;

@@ -91,6 +91,7 @@ int BLTviewsRender(BLTviewState* st, const BLTtarget& image, const SurfaceBits* 
                              a.w, a.h, a.w, a.h};
         const Rect& d = st->views[i].dest;
         st->scratch.clear();
+        st->shown[i].name = st->name ? st->name + static_cast<intptr_t>(a.y) * image.pitch + static_cast<intptr_t>(a.x) * 4 : 0;
         added += BLTscaleByChange(&st->shown[i], part, back, Rect{d.x - a.x, d.y - a.y, d.w, d.h}, st->filter, &st->scratch, byChange);
         for (Rect r : st->scratch) {
             r.x += a.x;

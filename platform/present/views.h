@@ -35,6 +35,8 @@ struct BLTviewState {
     PresentFilter filter = FILTER_SHARP;
     std::vector<BLTshown> shown;
     std::vector<Rect> scratch;
+    // Names the image for presenting by change (0: its address; see BLTshown::name).
+    intptr_t name = 0;
 };
 
 // New views for the image and the filter they are scaled with: what was shown is forgotten when
