@@ -15,23 +15,72 @@ Rect clipTo(const Rect& r, int32_t width, int32_t height) {
     return Rect{static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1 - x0), static_cast<int32_t>(y1 - y0)};
 }
 
-// The list's bounding box in place of the list: covering more than was written is only more copying.
-void collapse(std::vector<Rect>* list) {
-    int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
-    for (const Rect& r : *list) {
-        x0 = std::min(x0, r.x), y0 = std::min(y0, r.y);
-        x1 = std::max(x1, r.x + r.w), y1 = std::max(y1, r.y + r.h);
-    }
-    list->assign(1, Rect{x0, y0, x1 - x0, y1 - y0});
-}
 }  // namespace
+
+void BLTtilesReset(BLTtiles* t, int32_t width, int32_t height) {
+    t->columns = width > 0 ? (width + BLT_LACKING_TILE - 1) / BLT_LACKING_TILE : 0;
+    t->rows = height > 0 ? (height + BLT_LACKING_TILE - 1) / BLT_LACKING_TILE : 0;
+    t->marked.assign(static_cast<size_t>(t->columns) * static_cast<size_t>(t->rows), 0);
+    t->any = false;
+}
+
+void BLTtilesMark(BLTtiles* t, const Rect& r) {
+    const Rect c = clipTo(r, t->columns * BLT_LACKING_TILE, t->rows * BLT_LACKING_TILE);
+    if (c.w <= 0) return;
+    const int32_t c0 = c.x / BLT_LACKING_TILE, c1 = (c.x + c.w - 1) / BLT_LACKING_TILE;
+    const int32_t r0 = c.y / BLT_LACKING_TILE, r1 = (c.y + c.h - 1) / BLT_LACKING_TILE;
+    for (int32_t y = r0; y <= r1; ++y)
+        std::memset(t->marked.data() + static_cast<size_t>(y) * static_cast<size_t>(t->columns) + static_cast<size_t>(c0), 1,
+                    static_cast<size_t>(c1 - c0 + 1));
+    t->any = true;
+}
+
+void BLTtilesClear(BLTtiles* t) {
+    if (t->any) std::fill(t->marked.begin(), t->marked.end(), 0);
+    t->any = false;
+}
+
+void BLTtilesRects(const BLTtiles& t, int32_t width, int32_t height, std::vector<Rect>* out) {
+    out->clear();
+    if (!t.any) return;
+    constexpr int32_t k = BLT_LACKING_TILE;
+    size_t open = 0;   // rectangles of the row above start here in *out, in column order
+    for (int32_t y = 0; y < t.rows; ++y) {
+        const uint8_t* row = t.marked.data() + static_cast<size_t>(y) * static_cast<size_t>(t.columns);
+        const size_t above = out->size();
+        size_t o = open;
+        for (int32_t x = 0; x < t.columns;) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            int32_t e = x;
+            while (e < t.columns && row[e]) ++e;
+            const Rect run{x * k, y * k, std::min(e * k, width) - x * k, std::min((y + 1) * k, height) - y * k};
+            while (o < above && (*out)[o].x < run.x) ++o;
+            if (o < above && (*out)[o].x == run.x && (*out)[o].w == run.w && (*out)[o].y + (*out)[o].h == run.y) {
+                // Grows the rectangle above: it moves to the end, as one of this row's.
+                Rect grown = (*out)[o];
+                grown.h += run.h;
+                out->push_back(grown);
+                (*out)[o].w = 0;
+                ++o;
+            } else {
+                out->push_back(run);
+            }
+            x = e;
+        }
+        open = above;
+    }
+    out->erase(std::remove_if(out->begin(), out->end(), [](const Rect& r) { return r.w <= 0; }), out->end());
+}
 
 void BLTdamageReset(BLTbufferDamage* d, int32_t buffers, int32_t width, int32_t height) {
     d->count = std::clamp(buffers, 0, BLT_BUFFERS_MAX);
     d->width = std::max(width, 0), d->height = std::max(height, 0);
     d->latest = -1;
     for (int32_t i = 0; i < BLT_BUFFERS_MAX; ++i) {
-        d->lacking[i].clear();
+        BLTtilesReset(&d->lacking[i], i < d->count ? d->width : 0, i < d->count ? d->height : 0);
         d->whole[i] = true;
     }
 }
@@ -41,9 +90,9 @@ bool BLTdamageCatchUp(BLTbufferDamage* d, int32_t i, std::vector<Rect>* copy) {
     if (!valid(d, i) || d->latest < 0) return false;
     if (i != d->latest) {
         if (d->whole[i]) copy->push_back(Rect{0, 0, d->width, d->height});
-        else *copy = d->lacking[i];
+        else BLTtilesRects(d->lacking[i], d->width, d->height, copy);
     }
-    d->lacking[i].clear();
+    BLTtilesClear(&d->lacking[i]);
     d->whole[i] = false;
     return true;
 }
@@ -53,12 +102,7 @@ void BLTdamageWritten(BLTbufferDamage* d, int32_t i, const std::vector<Rect>& re
     d->latest = i;
     for (int32_t j = 0; j < d->count; ++j) {
         if (j == i || d->whole[j]) continue;
-        std::vector<Rect>& l = d->lacking[j];
-        for (const Rect& r : rects) {
-            const Rect c = clipTo(r, d->width, d->height);
-            if (c.w > 0) l.push_back(c);
-        }
-        if (l.size() > BLT_LACKING_MAX) collapse(&l);
+        for (const Rect& r : rects) BLTtilesMark(&d->lacking[j], clipTo(r, d->width, d->height));
     }
 }
 
@@ -66,7 +110,7 @@ void BLTdamageWrittenWhole(BLTbufferDamage* d, int32_t i) {
     if (!valid(d, i)) return;
     d->latest = i;
     for (int32_t j = 0; j < d->count; ++j) {
-        d->lacking[j].clear();
+        BLTtilesClear(&d->lacking[j]);
         d->whole[j] = j != i;
     }
 }

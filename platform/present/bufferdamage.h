@@ -11,14 +11,28 @@
 #include "platform/present/views.h"
 
 inline constexpr int32_t BLT_BUFFERS_MAX = 4;
-// A buffer lacking more rectangles than this lacks their bounding box instead.
-inline constexpr size_t BLT_LACKING_MAX = 64;
+// What a buffer lacks is kept in tiles of this many pixels square: bounded bookkeeping whatever the
+// number of rectangles, for copying at most a tile's margin more than was written.
+inline constexpr int32_t BLT_LACKING_TILE = 16;
+
+// A set of tiles of a width x height image.
+struct BLTtiles {
+    int32_t columns = 0, rows = 0;
+    std::vector<uint8_t> marked;
+    bool any = false;
+};
+void BLTtilesReset(BLTtiles* t, int32_t width, int32_t height);
+void BLTtilesMark(BLTtiles* t, const Rect& r);   // clipped to the image
+void BLTtilesClear(BLTtiles* t);
+// The marked tiles as rectangles clipped to the image (runs along a tile row, grown downwards while
+// the row below has the same run).
+void BLTtilesRects(const BLTtiles& t, int32_t width, int32_t height, std::vector<Rect>* out);
 
 struct BLTbufferDamage {
     int32_t count = 0;
     int32_t width = 0, height = 0;
     int32_t latest = -1;                    // the buffer written last, which holds the whole picture; -1: none
-    std::vector<Rect> lacking[BLT_BUFFERS_MAX];
+    BLTtiles lacking[BLT_BUFFERS_MAX];
     bool whole[BLT_BUFFERS_MAX] = {};       // lacks everything (never written, or the picture was redone)
 };
 

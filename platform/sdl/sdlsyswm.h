@@ -1,4 +1,5 @@
-// sdlsyswm.h - the X11 side of SDL's windows and events, handed to the X11 backend as plain values.
+// sdlsyswm.h - the X11 side of SDL's windows and events, and the Wayland side of its windows, handed to
+// the backends as plain values.
 #pragma once
 #include <cstdint>
 
@@ -12,3 +13,9 @@ struct SDLx11Window {
 SDLx11Window SDLx11Of(SDL_Window* window);
 // The X event inside a window-system event (SDL_SYSWMEVENT) from X11; null for any other event.
 const void* SDLx11Event(const SDL_Event& event);
+
+struct SDLwaylandWindow {
+    void* display;     // SDL's wl_display; null when it is no Wayland window
+    void* surface;     // the window's wl_surface
+};
+SDLwaylandWindow SDLwaylandOf(SDL_Window* window);

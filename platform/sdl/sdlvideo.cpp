@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include "platform/debug.h"
@@ -19,6 +20,7 @@
 #include "platform/sdl/renderpresent.h"
 #include "platform/sdl/sdlsyswm.h"
 #include "platform/sdl/surfacepresent.h"
+#include "platform/wayland/wlpresent.h"
 #include "platform/x11/xpresent.h"
 
 namespace {
@@ -31,7 +33,8 @@ struct VideoState {
     SDL_Window* window = nullptr;
     bool foreign = false;
     bool x11 = false;                   // presenting on the X11 connection of its own, else through SDL
-    bool rp = false;                    // presenting through SDL's renderer (Wayland, a GPU)
+    bool rp = false;                    // presenting through SDL's renderer (a GPU, or Wayland without wl_shm)
+    bool wl = false;                    // presenting on Wayland from buffers of its own
     bool forceRenderer = false;         // YUKIWARI_PRESENT=gpu: the renderer whatever GL is under it
     std::vector<SDL_Window*> extra;     // more windows of the saver (one per monitor under Wayland)
     int32_t measuredWidth = 0, measuredHeight = 0;
@@ -185,6 +188,7 @@ void windowRelease() {
     vs().held = false;
     if (vs().x11) X11presentForgetBack();
     else if (vs().rp) SDLrenderForgetBack();
+    else if (vs().wl) WLpresentForgetBack();
     else SDLsurfaceDropPending();
 }
 
@@ -211,11 +215,36 @@ void timerStop() {
     v.timing = false;
 }
 
+// The saver's windows as the Wayland presentation sees them: SDL's handles, the corner and size in
+// units, the size in real pixels.
+std::vector<WLwindow> waylandWindows() {
+    std::vector<SDL_Window*> all{vs().window};
+    all.insert(all.end(), vs().extra.begin(), vs().extra.end());
+    std::vector<WLwindow> out;
+    for (SDL_Window* w : all) {
+        const SDLwaylandWindow h = SDLwaylandOf(w);
+        WLwindow g{h.display, h.surface, 0, 0, 0, 0, 0, 0};
+        SDL_GetWindowPosition(w, &g.x, &g.y);
+        SDL_GetWindowSize(w, &g.unitWidth, &g.unitHeight);
+        SDL_GetWindowSizeInPixels(w, &g.pixelWidth, &g.pixelHeight);
+        out.push_back(g);
+    }
+    return out;
+}
+
+// A window's scale may change without a size event (an output's scale changed, or the window entered
+// an output of another scale): the sizes are looked at before every flush.
+bool waylandFlush() {
+    if (WLpresentResize(waylandWindows())) relayout();
+    return WLpresentFlush();
+}
+
 // End of a presentation operation: outside clock callbacks it is on the screen at once.
 void presented() {
     if (CLKonClockThread()) return;
     if (vs().x11) X11presentFlush(true);
     if (vs().rp) vs().presentedThisTick |= SDLrenderFlush();
+    if (vs().wl) vs().presentedThisTick |= waylandFlush();
     timerStop();
 }
 
@@ -224,18 +253,20 @@ void presented() {
 void relayout() {
     VideoState& v = vs();
     v.viewsOn = false;
-    if (v.rp) {
-        // The renderer draws views only: today's forms are views too.
+    if (v.rp || v.wl) {
+        // The renderer and the Wayland presentation draw views only: today's forms are views too.
         const PresentChoice& c = v.choice;
         PresentScaling scaling = c.scaling;
         PresentMonitors monitors = c.monitors;
         if (v.fullScreenMode && !v.switchRefused) scaling = SCALE_STRETCH, monitors = MONITORS_SPAN;   // the window is the mode
         else if (!v.fullScreenMode && !v.enlarged) scaling = SCALE_CENTRE;
         int32_t w = 0, h = 0;
-        std::vector<BLTmonitor> m = SDLrenderMonitors(&w, &h);
-        if (v.extra.empty()) m = SDLwindowMonitors(v.window);
+        // Under Wayland every window is one output; a renderer's single window is split by the monitors.
+        std::vector<BLTmonitor> m = v.wl ? WLpresentMonitors(&w, &h) : SDLrenderMonitors(&w, &h);
+        if (v.rp && v.extra.empty()) m = SDLwindowMonitors(v.window);
         v.views = BLTlayout(w, h, m, monitors, scaling);
-        SDLrenderSetViews(v.views, c.filter);
+        if (v.wl) WLpresentSetViews(v.views, c.filter);
+        else SDLrenderSetViews(v.views, c.filter);
         return;
     }
     if (v.window && v.measuredWidth >= 640 && v.measuredHeight >= 480) {
@@ -269,13 +300,42 @@ void openRenderer() {
     SDLrenderSetVerify(std::getenv("YUKIWARI_VERIFY") != nullptr);
 }
 
+// The saver's windows presented from buffers of its own: v.wl says whether that worked.
+void openWayland() {
+    VideoState& v = vs();
+    std::string why;
+    v.wl = WLpresentOpen(waylandWindows(), &why);
+    if (!v.wl) {
+        std::fprintf(stderr, "yukiwari: no shared-memory presentation on Wayland (%s): SDL's renderer instead\n", why.c_str());
+        return;
+    }
+    if (v.stats) std::fprintf(stderr, "yukiwari-stats: presentation=%s\n", WLpresentDescription().c_str());
+    WLpresentSetVerify(std::getenv("YUKIWARI_VERIFY") != nullptr);
+}
+
+void closeWayland() {
+    VideoState& v = vs();
+    if (!v.wl) return;
+    if (v.stats) {
+        uint32_t commits = 0, waits = 0;
+        uint64_t copied = 0, damaged = 0;
+        WLpresentCounts(&commits, &waits, &copied, &damaged);
+        std::fprintf(stderr, "yukiwari-stats: wayland commits=%u all-buffers-held=%u copied-pixels=%llu damaged-pixels=%llu\n",
+                     commits, waits, static_cast<unsigned long long>(copied), static_cast<unsigned long long>(damaged));
+    }
+    WLpresentClose();
+    v.wl = false;
+}
+
 int windowCopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy) {
     VideoState& v = vs();
     std::lock_guard<std::mutex> g(v.lock);
     if (!v.window || !v.held) return 0;
     timerStart();
-    if (v.rp) {
-        SDLrenderPresent(back, r.x <= 0 && r.y <= 0 && r.x + r.w >= back->width && r.y + r.h >= back->height);
+    if (v.rp || v.wl) {
+        const bool whole = r.x <= 0 && r.y <= 0 && r.x + r.w >= back->width && r.y + r.h >= back->height;
+        if (v.wl) WLpresentPresent(back, whole);
+        else SDLrenderPresent(back, whole);
         presented();
         return 1;
     }
@@ -292,8 +352,9 @@ int windowStretch(const SurfaceBits* back, int32_t width, int32_t height) {
     std::lock_guard<std::mutex> g(v.lock);
     if (!v.window || !v.held) return 0;
     timerStart();
-    if (v.rp) {
-        SDLrenderPresent(back, true);
+    if (v.rp || v.wl) {
+        if (v.wl) WLpresentPresent(back, true);
+        else SDLrenderPresent(back, true);
         presented();
         return 1;
     }
@@ -318,6 +379,10 @@ void windowShow() {
     if (vs().x11) X11presentSizeChanged();
     else if (vs().rp) {
         SDLrenderSizeChanged();
+        relayout();
+    } else if (vs().wl) {
+        WLpresentShown();
+        WLpresentResize(waylandWindows());
         relayout();
     } else SDLsurfaceSizeChanged();
 }
@@ -377,14 +442,16 @@ void SDLvideoAttach(SDL_Window* window, bool foreign) {
     const char* present = std::getenv("YUKIWARI_PRESENT");
     const char* driver = SDL_GetCurrentVideoDriver();
     v.forceRenderer = present && std::strcmp(present, "gpu") == 0 && !foreign;
-    // Under Wayland SDL gives a window surface only through GL: the renderer is the way to the screen.
+    // Under Wayland SDL gives a window surface only through GL: the saver's own buffers are the way to
+    // the screen, else SDL's renderer.
     const bool wayland = driver && std::strcmp(driver, "wayland") == 0;
-    v.rp = false;
-    if (v.forceRenderer || wayland) openRenderer();
+    v.rp = v.wl = false;
+    if (wayland && !v.forceRenderer) openWayland();
+    if (!v.wl && (v.forceRenderer || wayland)) openRenderer();
     const SDLx11Window x = SDLx11Of(window);
-    v.x11 = !v.rp && !(present && std::strcmp(present, "sdl") == 0) && X11presentOpen(x.display, x.window);
+    v.x11 = !v.rp && !v.wl && !(present && std::strcmp(present, "sdl") == 0) && X11presentOpen(x.display, x.window);
     if (v.x11) X11presentSetVerify(std::getenv("YUKIWARI_VERIFY") != nullptr);
-    SDLsurfaceAttach(v.x11 || v.rp ? nullptr : window);
+    SDLsurfaceAttach(v.x11 || v.rp || v.wl ? nullptr : window);
     if (foreign && !v.x11) SDLsurfaceSizeChanged();
 }
 
@@ -401,6 +468,7 @@ void SDLvideoDetach() {
     if (v.x11) X11presentClose();
     if (v.rp) SDLrenderClose();
     v.rp = false;
+    closeWayland();
     v.extra.clear();
     SDLsurfaceAttach(nullptr);
 }
@@ -410,8 +478,9 @@ void SDLvideoSizeChanged() {
     if (!vs().window) return;
     if (vs().x11) X11presentSizeChanged();
     else if (vs().rp) SDLrenderSizeChanged();
+    else if (vs().wl) WLpresentResize(waylandWindows());
     else SDLsurfaceSizeChanged();
-    if (vs().viewsOn || vs().rp) relayout();
+    if (vs().viewsOn || vs().rp || vs().wl) relayout();
 }
 
 void SDLvideoExposed() {
@@ -419,6 +488,7 @@ void SDLvideoExposed() {
     if (!vs().window) return;
     if (vs().x11) X11presentExposed();
     else if (vs().rp) SDLrenderExposed();
+    else if (vs().wl) WLpresentExposed();
     else SDLsurfaceExposed();
 }
 
@@ -427,6 +497,7 @@ bool SDLvideoFlush() {
     std::lock_guard<std::mutex> g(v.lock);
     if (v.x11) X11presentFlush(false);
     else if (v.rp) v.presentedThisTick = SDLrenderFlush();
+    else if (v.wl) v.presentedThisTick |= waylandFlush();
     else SDLsurfaceFlush();
     timerStop();
     if (v.presentedThisTick) ++v.presents;
@@ -462,9 +533,13 @@ void SDLvideoSetPresentation(const PresentChoice& choice, bool enlarged) {
     if (!v.rp && v.window && !v.foreign && !exactForms && !present && SDLrenderHardwareGL()) {
         if (v.x11) X11presentClose();
         v.x11 = false;
+        const bool wasWayland = v.wl;
+        closeWayland();
         SDLsurfaceAttach(nullptr);
         openRenderer();
-        if (!v.rp) {
+        if (!v.rp && wasWayland) {
+            openWayland();   // no renderer after all: the buffers of our own as before
+        } else if (!v.rp) {
             const SDLx11Window x = SDLx11Of(v.window);
             v.x11 = X11presentOpen(x.display, x.window);   // no renderer after all: the software path as before
             SDLsurfaceAttach(v.x11 ? nullptr : v.window);
@@ -490,4 +565,5 @@ void SDLvideoVerifyCounts(uint32_t* compared, uint32_t* differed) {
     *compared = *differed = 0;
     if (vs().x11) X11presentVerifyCounts(compared, differed);
     if (vs().rp) SDLrenderVerifyCounts(compared, differed);
+    if (vs().wl) WLpresentVerifyCounts(compared, differed);
 }

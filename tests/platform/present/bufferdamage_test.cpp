@@ -15,6 +15,15 @@ using Pixels = std::vector<uint32_t>;
 
 BLTtarget targetOf(Pixels& p, int32_t w, int32_t h) { return BLTtarget{reinterpret_cast<uint8_t*>(p.data()), w * 4, w, h, w, h}; }
 
+// Which pixels of a w x h image a list of rectangles covers, and how often.
+std::vector<int> coverage(const std::vector<Rect>& rects, int32_t w, int32_t h) {
+    std::vector<int> n(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    for (const Rect& r : rects)
+        for (int32_t y = std::max(r.y, 0); y < std::min(r.y + r.h, h); ++y)
+            for (int32_t x = std::max(r.x, 0); x < std::min(r.x + r.w, w); ++x) ++n[static_cast<size_t>(y) * w + x];
+    return n;
+}
+
 TEST(BufferDamage, BookkeepingOfTwoBuffers) {
     BLTbufferDamage d;
     BLTdamageReset(&d, 2, 100, 50);
@@ -25,29 +34,68 @@ TEST(BufferDamage, BookkeepingOfTwoBuffers) {
     ASSERT_EQ(copy.size(), 1u) << "never written: all of it comes from the latest";
     EXPECT_EQ(copy[0].w, 100);
     EXPECT_EQ(copy[0].h, 50);
-    BLTdamageWritten(&d, 1, {Rect{10, 10, 5, 5}, Rect{90, 40, 20, 20}});
+    const std::vector<Rect> written = {Rect{10, 10, 5, 5}, Rect{90, 40, 20, 20}};
+    BLTdamageWritten(&d, 1, written);
     EXPECT_EQ(d.latest, 1);
     ASSERT_TRUE(BLTdamageCatchUp(&d, 0, &copy));
-    ASSERT_EQ(copy.size(), 2u);
-    EXPECT_EQ(copy[1].w, 10) << "clipped to the buffer";
-    EXPECT_EQ(copy[1].h, 10);
+    // Every written pixel is copied, within the image, with no more than the tiles around them.
+    const std::vector<int> want = coverage(written, 100, 50), got = coverage(copy, 100, 50);
+    int extra = 0;
+    for (size_t p = 0; p < got.size(); ++p) {
+        EXPECT_LE(got[p], 1) << "copied twice at " << p;
+        if (want[p]) {
+            EXPECT_EQ(got[p], 1) << "not copied at " << p;
+        }
+        extra += got[p] && !want[p];
+    }
+    EXPECT_EQ(extra, (16 * 16 - 5 * 5) + (20 * 18 - 10 * 10)) << "the margins of the tiles touched (the second rectangle clipped)";
+    for (const Rect& r : copy) EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= 100 && r.y + r.h <= 50);
     ASSERT_TRUE(BLTdamageCatchUp(&d, 0, &copy));
     EXPECT_TRUE(copy.empty()) << "caught up once is enough";
     BLTdamageWritten(&d, 0, {});
     ASSERT_TRUE(BLTdamageCatchUp(&d, 0, &copy));
     EXPECT_TRUE(copy.empty()) << "the latest lacks nothing";
-    // Many rectangles: their bounding box.
-    for (int i = 0; i < 100; ++i) BLTdamageWritten(&d, 0, {Rect{i % 50, i % 30, 2, 2}});
+    // Many small rectangles over two turns: the tiles they touch, merged into few rectangles.
+    std::vector<Rect> many;
+    for (int i = 0; i < 200; ++i) many.push_back(Rect{(i * 7) % 96, (i * 3) % 46, 3, 3});
+    BLTdamageWritten(&d, 0, std::vector<Rect>(many.begin(), many.begin() + 100));
+    BLTdamageWritten(&d, 0, std::vector<Rect>(many.begin() + 100, many.end()));
     ASSERT_TRUE(BLTdamageCatchUp(&d, 1, &copy));
-    ASSERT_LE(copy.size(), BLT_LACKING_MAX);
-    int32_t x1 = 0, y1 = 0;
-    for (const Rect& r : copy) x1 = std::max(x1, r.x + r.w), y1 = std::max(y1, r.y + r.h);
-    EXPECT_EQ(x1, 51);
-    EXPECT_EQ(y1, 31);
+    EXPECT_LE(copy.size(), 8u);
+    const std::vector<int> w2 = coverage(many, 100, 50), g2 = coverage(copy, 100, 50);
+    for (size_t p = 0; p < g2.size(); ++p) {
+        EXPECT_LE(g2[p], 1);
+        if (w2[p]) {
+            EXPECT_EQ(g2[p], 1);
+        }
+    }
     // Out of range: nothing happens.
     EXPECT_FALSE(BLTdamageCatchUp(&d, 2, &copy));
     BLTdamageWritten(&d, -1, {Rect{0, 0, 1, 1}});
     EXPECT_EQ(d.latest, 0);
+}
+
+// Marked tiles come back as rectangles that cover exactly them, once: runs along a row, grown down
+// while the run below is the same, clipped at the image's ragged edge.
+TEST(BufferDamage, TilesAsRectangles) {
+    const int32_t w = 70, h = 45;   // 5 x 3 tiles, the last column and row cut
+    const char* rows[] = {"XX..X", "XX.XX", "..XXX"};
+    BLTtiles t;
+    BLTtilesReset(&t, w, h);
+    for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 0; x < 5; ++x)
+            if (rows[y][x] == 'X') BLTtilesMark(&t, Rect{x * 16 + 3, y * 16 + 3, 1, 1});
+    std::vector<Rect> out;
+    BLTtilesRects(t, w, h, &out);
+    EXPECT_EQ(out.size(), 4u) << "XX grown over two rows; X; XX; XXX";
+    const std::vector<int> got = coverage(out, w, h);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            EXPECT_EQ(got[static_cast<size_t>(y) * w + x], rows[y / 16][x / 16] == 'X' ? 1 : 0) << x << "," << y;
+    for (const Rect& r : out) EXPECT_TRUE(r.x + r.w <= w && r.y + r.h <= h);
+    BLTtilesClear(&t);
+    BLTtilesRects(t, w, h, &out);
+    EXPECT_TRUE(out.empty());
 }
 
 // A compositor that keeps its own copy of the surface and takes from a committed buffer only the
