@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # wayland.sh - the saver native under a headless Wayland compositor (sway with two outputs, 1920x1080
-# and 1280x1024 to its right): a full-screen window on each output, the picture on both by the
-# choices, the renderer's picture equal to the plain rendering, the refused mode switch, an idle
-# daemon starting it, and closing on a key or a signal. Skipped (77) without sway, grim and wtype.
+# and 1280x1024 to its right): a full-screen window on each output, presented from the saver's own
+# shared-memory buffers; each output's screenshot equal pixel for pixel to the render mode's picture
+# of the same choice (scalings, filters, monitor choices, full screen with the refused switch, the
+# windowed form, an output at scale 2), what was committed equal to the plain rendering; SDL's
+# renderer when asked for; an idle daemon starting it, and closing on a key or a signal. Skipped (77)
+# without sway, grim and wtype; the exact pictures need YUKIWARI_ASM and YUKIWARI_PICTURES.
 set -u
 for tool in sway swaymsg grim wtype jq; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (Debian: sway grim wtype jq)"; exit 77; }
@@ -113,7 +116,99 @@ ready
 sleep 1
 check "a key closes the saver" ends_on wtype -s 200 -k Escape
 check "... with exit status 0" test "${status:-x}" = 0
-check "what the renderer drew is the plain rendering of the views" verified
+check "what was committed is the plain rendering of the views" verified
+check "... through the saver's own buffers, a window on each output" \
+    grep -q 'yukiwari-stats: presentation=wayland-shm windows=2 1920x1080@0,0\*1 1280x1024@1920,0\*1' "$run/err"
+
+# Asked for, SDL's renderer draws (software GL here) and reads back the plain rendering too.
+YUKIWARI_PRESENT=gpu start --settings "$run/enlarged.ini" --monitors each --scaling fit /s
+check "YUKIWARI_PRESENT=gpu: the renderer shows the picture" lit 2560 512
+ready
+kill -TERM "$pid"
+check "... and ends on SIGTERM" finished 5
+check "... its picture is the plain rendering of the views" verified
+check "... drawn by SDL's renderer, not the saver's buffers" bash -c 'grep -q "yukiwari-stats: renderer=" "$1" && ! grep -q presentation=wayland-shm "$1"' _ "$run/err"
+
+# Every choice, the same still frame on both outputs: each screenshot is the render mode's picture of
+# that choice at the output's size (span: of the box over both, cut at each output).
+if [ -n "${YUKIWARI_ASM:-}" ] && [ -n "${YUKIWARI_PICTURES:-}" ] && command -v compare >/dev/null; then
+    res=$run/res
+    mkdir -p "$res/SCRIPT" "$res/GCP"
+    "$YUKIWARI_ASM" "$(dirname "$0")/still.yks" -o "$res/SCRIPT/103.sc3" && cp "$YUKIWARI_PICTURES"/*.cps "$res/GCP/"
+    differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
+    # expected NAME INI WxH [CROP]: the render mode's frame of INI at that size, cut to CROP.
+    expected() {
+        rm -rf "$run/r-$1"
+        "$YUKIWARI" --render --resources "$res" --settings "$2" --window "$3" --ticks 3 --png "$run/r-$1" --png-every 2 >/dev/null
+        if [ -n "${4:-}" ]; then convert "$run/r-$1/frame-000003.png" -crop "$4" +repage "$run/want-$1.png"
+        else cp "$run/r-$1/frame-000003.png" "$run/want-$1.png"; fi
+    }
+    # shows OUTPUT NAME: the output's screenshot equals want-NAME.png (polled: the picture comes up first).
+    shows() {
+        local i d=
+        for ((i = 0; i < 40; i++)); do
+            grim -o "$1" "$run/got-$2.png" 2>/dev/null && d=$(differing "$run/got-$2.png" "$run/want-$2.png")
+            [ "$d" = 0 ] && return 0
+            sleep 0.25
+        done
+        echo "     ($1: ${d:-no screenshot} pixels differ from the render mode's picture)"
+        return 1
+    }
+    # Not a picture of nothing: the expected picture has lit pixels.
+    lit_picture() { [ "$(convert "$run/want-$1.png" -format '%[fx:maxima.r+maxima.g+maxima.b>0.3]' info:)" = 1 ]; }
+    convert -size 1280x1024 xc:black "$run/want-black.png"
+    # form: settings bytes; then monitors, scaling, filter.
+    for choice in "001300 each stretch smooth" "001300 each fit sharp" "001300 each fill sharp-smooth" "001300 each integer sharp" \
+                  "001300 each centre sharp" "001300 span fit sharp" "001300 span stretch smooth" "001300 primary integer sharp-smooth" \
+                  "100300 each fit smooth" "000300 span centre sharp"; do
+        set -- $choice
+        what="$2 $3 $4"
+        case $1 in 100300) what="full screen (switch refused), $what" ;; 000300) what="windowed, $what" ;; esac
+        printf '%s\0monitors=%s\nscaling=%s\nfilter=%s\n' "$1" "$2" "$3" "$4" >"$run/c.ini"
+        # What is shown where the switch is refused or in the window is the enlarged display's
+        # (full screen) or the render mode's window of the same form.
+        if [ "$1" = 100300 ]; then printf '001300\0monitors=%s\nscaling=%s\nfilter=%s\n' "$2" "$3" "$4" >"$run/e.ini"
+        else cp "$run/c.ini" "$run/e.ini"; fi
+        if [ "$2" = span ]; then
+            expected 1 "$run/e.ini" 3200x1080 1920x1080+0+0
+            expected 2 "$run/e.ini" 3200x1080 1280x1024+1920+0
+        else
+            expected 1 "$run/e.ini" 1920x1080
+            expected 2 "$run/e.ini" 1280x1024
+            [ "$2" = primary ] && cp "$run/want-black.png" "$run/want-2.png"
+        fi
+        start --resources "$res" --settings "$run/c.ini" /s
+        check "$what: HEADLESS-1 shows the render mode's picture, pixel for pixel" shows HEADLESS-1 1
+        check "... HEADLESS-2 too$([ "$2" = primary ] && echo ' (black: not the primary)')" shows HEADLESS-2 2
+        lit_picture 1 || fail "... the expected picture is not black"
+        ready
+        kill -TERM "$pid"
+        finished 5
+        check "... what was committed is the plain rendering" verified
+        [ -n "${SHOTS:-}" ] && [ "$choice" = "001300 each fit sharp" ] && cp "$run/got-1.png" "$SHOTS/wayland-each-fit-1.png"
+    done
+
+    # HiDPI: an output at scale 2 gets the picture in its real pixels (not drawn at half size and then
+    # enlarged by the compositor): the render mode's picture at 1920x1080 itself.
+    swaymsg output HEADLESS-1 scale 2 >/dev/null
+    for choice in "integer sharp" "fit smooth"; do
+        set -- $choice
+        printf '001300\0monitors=each\nscaling=%s\nfilter=%s\n' "$1" "$2" >"$run/c.ini"
+        expected 1 "$run/c.ini" 1920x1080
+        expected 2 "$run/c.ini" 1280x1024
+        start --resources "$res" --settings "$run/c.ini" /s
+        check "scale 2, each $1 $2: HEADLESS-1 shows the 1920x1080 picture in real pixels" shows HEADLESS-1 1
+        check "... HEADLESS-2 (scale 1) its own" shows HEADLESS-2 2
+        ready
+        kill -TERM "$pid"
+        finished 5
+        check "... what was committed is the plain rendering" verified
+        check "... buffers of 1920x1080 at buffer scale 2" grep -q 'presentation=wayland-shm windows=2 1920x1080@0,0\*2' "$run/err"
+    done
+    swaymsg output HEADLESS-1 scale 1 >/dev/null
+else
+    echo "skip the exact pictures (YUKIWARI_ASM, YUKIWARI_PICTURES or imagemagick missing)"
+fi
 
 # Pointer input (a virtual pointer; each run of the helper is a new device that enters where the
 # cursor is): a movement of 3 pixels leaves the saver running, one of 80 ends it; so does a click.
@@ -176,25 +271,6 @@ if command -v swayidle >/dev/null; then
     kill "$idle" 2>/dev/null
 else
     echo "skip swayidle is not installed"
-fi
-# HiDPI: an output at scale 2 gets the picture in its real pixels (not drawn at half size and then
-# enlarged by the compositor): 1:1 centred, it covers 640 of the output's 1920 pixels.
-if command -v convert >/dev/null; then
-    swaymsg output HEADLESS-1 scale 2 >/dev/null
-    start --settings "$run/full.ini" --monitors each --scaling centre /s
-    ready
-    sleep 1
-    grim -o HEADLESS-1 "$run/hidpi.png"
-    at() { convert "$run/hidpi.png" -format "%[fx:int(255*(p{$1,$2}.r+p{$1,$2}.g+p{$1,$2}.b))]" info:; }
-    check "scale 2: the picture's left edge at real pixel 640 (dark before it)" test "$(at 600 540)" -lt 10
-    check "... and the picture after it" test "$(at 700 540)" -gt 60
-    check "... its right edge at real pixel 1280" test "$(at 1300 540)" -lt 10
-    kill -TERM "$pid"
-    finished 5
-    check "... what the renderer drew is the plain rendering" verified
-    swaymsg output HEADLESS-1 scale 1 >/dev/null
-else
-    echo "skip imagemagick (convert) is not installed: no HiDPI check"
 fi
 echo "$checks checks, $failures failed"
 [ "$failures" -eq 0 ]
