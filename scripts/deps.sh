@@ -3,10 +3,10 @@
 # Usage: scripts/deps.sh build|test
 set -euo pipefail
 want=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev libpng-dev libcairo2-dev libsdl2-dev
-      libxcb1-dev libxcb-shm0-dev
+      libxcb1-dev libxcb-shm0-dev libwayland-dev
       libgtk-3-dev fonts-ipafont-gothic)
 if [[ "${1:-build}" == test ]]; then
-  want+=(xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick sway grim wtype swayidle libwayland-dev openbox xserver-xorg-video-dummy clang libclang-rt-14-dev
+  want+=(xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick sway grim wtype swayidle openbox xserver-xorg-video-dummy clang libclang-rt-14-dev
          libpixman-1-dev zlib1g-dev mingw-w64 wine wine64 nsis locales fonts-vlgothic valgrind
          dpkg-dev fakeroot lintian desktop-file-utils man-db file xscreensaver)
 fi

@@ -226,7 +226,11 @@ std::vector<WLwindow> waylandWindows() {
         WLwindow g{h.display, h.surface, 0, 0, 0, 0, 0, 0};
         SDL_GetWindowPosition(w, &g.x, &g.y);
         SDL_GetWindowSize(w, &g.unitWidth, &g.unitHeight);
+#if SDL_VERSION_ATLEAST(2, 26, 0)
         SDL_GetWindowSizeInPixels(w, &g.pixelWidth, &g.pixelHeight);
+#else
+        SDL_GL_GetDrawableSize(w, &g.pixelWidth, &g.pixelHeight);
+#endif
         out.push_back(g);
     }
     return out;
