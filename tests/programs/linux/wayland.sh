@@ -3,9 +3,10 @@
 # and 1280x1024 to its right): a full-screen window on each output, presented from the saver's own
 # shared-memory buffers; each output's screenshot equal pixel for pixel to the render mode's picture
 # of the same choice (scalings, filters, monitor choices, full screen with the refused switch, the
-# windowed form, an output at scale 2), what was committed equal to the plain rendering; SDL's
-# renderer when asked for; an idle daemon starting it, and closing on a key or a signal. Skipped (77)
-# without sway, grim and wtype; the exact pictures need YUKIWARI_ASM and YUKIWARI_PICTURES.
+# windowed form, an output at scale 2, blinds drawn by damage alone), what was committed equal to the
+# plain rendering; SDL's renderer when asked for; an idle daemon starting it, and closing on a key or
+# a signal. Skipped (77) without sway, grim and wtype; the exact pictures need YUKIWARI_ASM and
+# YUKIWARI_PICTURES.
 set -u
 for tool in sway swaymsg grim wtype jq; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (Debian: sway grim wtype jq)"; exit 77; }
@@ -35,10 +36,12 @@ output HEADLESS-1 resolution 1920x1080 position 0 0
 output HEADLESS-2 resolution 1280x1024 position 1920 0
 CONF
 # sway refuses to run as root: in a user namespace it is an ordinary user, and root's clients reach it.
+# It composites every output (no direct scan-out of a full-screen surface), so that what a screenshot
+# shows is what each commit's damage made it redraw.
 as=()
 [ "$(id -u)" = 0 ] && as=(unshare --map-user=1000 --map-group=1000)
 ( exec env -u SWAYSOCK -u WAYLAND_DISPLAY -u DISPLAY XDG_RUNTIME_DIR="$run" WLR_BACKENDS=headless \
-    WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman "${as[@]}" sway -c "$run/sway.conf" ) >"$run/sway.log" 2>&1 </dev/null &
+    WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman "${as[@]}" sway -D noscanout -c "$run/sway.conf" ) >"$run/sway.log" 2>&1 </dev/null &
 SWAY_PID=$!
 for ((i = 0; i < 250; i++)); do
     sock=$(ls "$run"/sway-ipc.*.sock 2>/dev/null) && SWAYSOCK=$sock swaymsg -t get_version >/dev/null 2>&1 && break
@@ -186,6 +189,36 @@ if [ -n "${YUKIWARI_ASM:-}" ] && [ -n "${YUKIWARI_PICTURES:-}" ] && command -v c
         finished 5
         check "... what was committed is the plain rendering" verified
         [ -n "${SHOTS:-}" ] && [ "$choice" = "001300 each fit sharp" ] && cp "$run/got-1.png" "$SHOTS/wayland-each-fit-1.png"
+    done
+
+    # Changes that reach the screen only through the damage of each commit: horizontal blinds sweep a
+    # second picture over the first a row of every band at a time (a commit damages a rectangle per
+    # band), and the screen ends up as the render mode's last frame (sway redraws only what was
+    # damaged: a rectangle left out would keep a strip of the first picture).
+    res2=$run/res2
+    mkdir -p "$res2/SCRIPT" "$res2/GCP"
+    "$YUKIWARI_ASM" "$(dirname "$0")/change.yks" -o "$res2/SCRIPT/103.sc3" && cp "$YUKIWARI_PICTURES"/*.cps "$res2/GCP/"
+    last() {   # last NAME INI WxH: the render mode's frame once the blinds are done
+        rm -rf "$run/r-$1"
+        "$YUKIWARI" --render --resources "$res2" --settings "$2" --window "$3" --ticks 300 --png "$run/r-$1" --png-every 299 >/dev/null
+        cp "$run/r-$1/frame-000300.png" "$run/want-$1.png"
+    }
+    for choice in "fit sharp" "stretch smooth"; do
+        set -- $choice
+        printf '001300\0monitors=each\nscaling=%s\nfilter=%s\n' "$1" "$2" >"$run/c.ini"
+        last 1 "$run/c.ini" 1920x1080
+        last 2 "$run/c.ini" 1280x1024
+        start --resources "$res2" --settings "$run/c.ini" /s
+        check "blinds, each $1 $2: HEADLESS-1 ends as the render mode's last frame, pixel for pixel" shows HEADLESS-1 1
+        check "... HEADLESS-2 too" shows HEADLESS-2 2
+        kill -TERM "$pid"
+        finished 5
+        check "... what was committed is the plain rendering" verified
+        line=$(grep 'yukiwari-stats: wayland' "$run/err")
+        [[ "$line" =~ damaged-pixels=([0-9]+) ]] && damaged=${BASH_REMATCH[1]} || damaged=0
+        [[ "$line" =~ commits=([0-9]+) ]] && commits=${BASH_REMATCH[1]} || commits=0
+        # A row of every band: far fewer pixels damaged than whole windows committed.
+        check "... the commits damaged only what changed ($line)" test "$commits" -gt 20 -a "$damaged" -lt $((commits * (1920 * 1080 + 1280 * 1024) / 4))
     done
 
     # HiDPI: an output at scale 2 gets the picture in its real pixels (not drawn at half size and then
