@@ -36,8 +36,8 @@ output HEADLESS-1 resolution 1920x1080 position 0 0
 output HEADLESS-2 resolution 1280x1024 position 1920 0
 CONF
 # sway refuses to run as root: in a user namespace it is an ordinary user, and root's clients reach it.
-# It composites every output (no direct scan-out of a full-screen surface), so that what a screenshot
-# shows is what each commit's damage made it redraw.
+# It composites every output (no direct scan-out of a full-screen surface): what a screenshot shows
+# is what sway redrew from the commits' damage.
 as=()
 [ "$(id -u)" = 0 ] && as=(unshare --map-user=1000 --map-group=1000)
 ( exec env -u SWAYSOCK -u WAYLAND_DISPLAY -u DISPLAY XDG_RUNTIME_DIR="$run" WLR_BACKENDS=headless \
@@ -193,8 +193,9 @@ if [ -n "${YUKIWARI_ASM:-}" ] && [ -n "${YUKIWARI_PICTURES:-}" ] && command -v c
 
     # Changes that reach the screen only through the damage of each commit: horizontal blinds sweep a
     # second picture over the first a row of every band at a time (a commit damages a rectangle per
-    # band), and the screen ends up as the render mode's last frame (sway redraws only what was
-    # damaged: a rectangle left out would keep a strip of the first picture).
+    # band), and the screen ends up as the render mode's last frame (where sway redraws only what was
+    # damaged, a rectangle left out keeps a strip of the first picture; it does not always, so the
+    # damage itself is checked against a compositor that reads nothing else in bufferdamage_test).
     res2=$run/res2
     mkdir -p "$res2/SCRIPT" "$res2/GCP"
     "$YUKIWARI_ASM" "$(dirname "$0")/change.yks" -o "$res2/SCRIPT/103.sc3" && cp "$YUKIWARI_PICTURES"/*.cps "$res2/GCP/"
