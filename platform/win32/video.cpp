@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/present/views.h"
+#include "platform/win32/gpupresent.h"
 #include "platform/win32/widepath.h"
 
 namespace {
@@ -183,6 +184,8 @@ int windowStretchScaled(const SurfaceBits* back) {
     if (client.right < 1 || client.bottom < 1 || !ensureImage(client.right, client.bottom)) return 0;
     const std::vector<BLTview> views =
         BLTlayout(client.right, client.bottom, {}, MONITORS_SPAN, scaled.choice.scaling, back->width, back->height);
+    // The GPU where it is on; else, or when it fails now, the software path draws the whole picture.
+    if (W32gpuPresent(contextWindow, back, views, scaled.choice.filter)) return 1;
     BLTsetViews(&scaled.views, views, scaled.choice.filter);
     GdiFlush();
     const BLTtarget image{scaled.imageBits, scaled.imageWidth * 4, scaled.imageWidth, scaled.imageHeight, scaled.imageWidth,
@@ -258,6 +261,7 @@ int windowAcquire() {
 void windowRelease() {
     std::lock_guard<std::mutex> g(scaledLock);
     releaseImage();
+    W32gpuRelease();
     scaled.pending.store(nullptr);
     if (!windowContext) return;
     ReleaseDC(contextWindow, windowContext);
