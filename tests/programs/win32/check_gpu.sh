@@ -39,11 +39,11 @@ placed() {   # placed NAME BOX
   [[ $box == "$2" ]] && ok "$1: the picture covers $2, black around it" || fail "$1: the lit box is '$box', not $2"
 }
 # Pixels of a region that differ from the region made of whole 2x2 blocks (one pixel of each block
-# repeated): 0 for nearest at 2x.
+# repeated): 0 for nearest at 2x. (The count is printed in exponent form past a million.)
 unblocked() {   # unblocked FILE BOX
   convert "$1" -crop "$2" +repage region.png
   convert region.png -sample 50% -sample 200% blocks.png
-  differing region.png blocks.png
+  differing region.png blocks.png | awk '{ printf "%d\n", $1 }'
 }
 debugline() { grep -a -o "OutputDebugStringA \"W32gpuPresent : $2[^\"]*" "$1.log" | sed 's/^OutputDebugStringA "//; s/\\n$//'; }
 # verified NAME: the program's read-backs matched its plain rendering (at least one, none differing).
@@ -112,7 +112,7 @@ for c in "failed YUKIWARI_GPU_FAULT=fail@10" "missing WINEDLLOVERRIDES=$WINEDLLO
   set -- $c
   run "$1" "${NOSWITCH}scaling=fit\nfilter=sharp\n" YUKIWARI_PRESENT=gpu "$2" || continue
   placed "$1" $FIT
-  n=$(animates "$SHOTS/gpu-$1-moving" 1280x960+0+32)
+  n=$(animates "$SHOTS/gpu-$1-moving" 640x480+320+272)
   [[ $n =~ ^[0-9]+$ ]] && ((n > 0)) && ok "$1: the software path goes on drawing ($n pixels changed)" || fail "$1: the screen stands still"
   end "$1"
   if [[ $1 == failed ]]; then
