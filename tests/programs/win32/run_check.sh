@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # run_check.sh - runs one Windows check script inside its own Xvfb with this run's Wine prefix.
 # Usage: run_check.sh check_NAME.sh. The check finds its programs in $APP (a fresh copy per check);
-# the screen is 1024x768 unless YK_SCREEN gives another (WxHxDEPTH).
+# YK_SCREEN gives another screen than 1024x768x24.
 . "$(dirname "$0")/common.sh"
 need_cross
 need_wine
