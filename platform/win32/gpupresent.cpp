@@ -43,6 +43,8 @@ struct GpuState {
     PresentFilter filter = FILTER_SHARP;
     bool repaint = true;
     uint32_t presents = 0;
+    uint64_t rowsUploaded = 0;
+    bool stats = false;                     // YUKIWARI_STATS
     // YUKIWARI_VERIFY
     bool verify = false;
     uint32_t compared = 0, differed = 0;
@@ -170,6 +172,7 @@ bool decide() {
     }
     gs.forced = present && std::strcmp(present, "gpu") == 0;
     gs.verify = std::getenv("YUKIWARI_VERIFY") != nullptr;
+    gs.stats = std::getenv("YUKIWARI_STATS") != nullptr;
     if (const char* fault = std::getenv("YUKIWARI_GPU_FAULT")) {
         unsigned at = 0;
         char kind[8] = "";
@@ -276,6 +279,7 @@ bool upload(const SurfaceBits* back, HRESULT* hr) {
         const D2D1_RECT_U r{static_cast<UINT32>(x0), static_cast<UINT32>(y), static_cast<UINT32>(x1), static_cast<UINT32>(y1)};
         *hr = gs.bitmap->CopyFromMemory(&r, to + x0, static_cast<UINT32>(rowBytes));
         if (FAILED(*hr)) return any;
+        gs.rowsUploaded += static_cast<uint64_t>(y1 - y);
         any = true;
         y = y1;
     }
@@ -498,7 +502,9 @@ bool W32gpuPresent(void* windowHandle, const SurfaceBits* back, const std::vecto
 void W32gpuRelease() {
     dropTarget();
     dropRead();
-    if (gs.verify && (gs.decision == GpuState::ON || gs.compared)) line("verified=%u differed=%u largest=%d", gs.compared, gs.differed, gs.largest);
+    if ((gs.verify || gs.stats) && (gs.decision == GpuState::ON || gs.presents))
+        line("presents=%u uploaded-rows=%llu verified=%u differed=%u largest=%d", gs.presents, static_cast<unsigned long long>(gs.rowsUploaded),
+             gs.compared, gs.differed, gs.largest);
 }
 
 bool W32gpuWithinTolerance(const uint32_t* got, const uint32_t* want, int32_t width, int32_t height, bool exact, bool smooth) {

@@ -18,9 +18,9 @@
 // caller then draws the whole picture by the software path.
 bool W32gpuPresent(void* window, const SurfaceBits* back, const std::vector<BLTview>& views, PresentFilter filter);
 // The window goes away: the target and its bitmaps are let go (the factory and the decision stay).
-// With YUKIWARI_VERIFY, the counts go to the debugger output as one line
-// "W32gpuPresent : verified=N differed=M largest=L" (L: the largest channel difference
-// of the reads that matched).
+// With YUKIWARI_STATS or YUKIWARI_VERIFY, one line "W32gpuPresent : presents=P uploaded-rows=R
+// verified=N differed=M largest=L" goes to the debugger output (R: back-buffer rows sent to the
+// bitmap; L: the largest channel difference of the read-backs that matched).
 void W32gpuRelease();
 
 // YUKIWARI_VERIFY: after a present (at most every 400 ms), what the screen shows of the window is read

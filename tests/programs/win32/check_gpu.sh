@@ -49,8 +49,8 @@ debugline() { grep -a -o "OutputDebugStringA \"W32gpuPresent : $2[^\"]*" "$1.log
 # verified NAME: the program's read-backs matched its plain rendering (at least one, none differing).
 verified() {
   local l
-  l=$(debugline "$1" verified=)
-  [[ $l =~ verified=([1-9][0-9]*)\ differed=0 ]] && ok "$1: the screen read back matches the plain rendering ($l)" ||
+  l=$(debugline "$1" presents=)
+  [[ $l =~ presents=[1-9].*verified=([1-9][0-9]*)\ differed=0 ]] && ok "$1: the screen read back matches the plain rendering ($l)" ||
     fail "$1: read-back '$l'; $(debugline "$1" 'verify:' | head -1)"
 }
 chosen() {   # chosen NAME TEXT: the decision line says TEXT
