@@ -408,8 +408,13 @@ void verifyPresent(HWND window, const SurfaceBits* back) {
         read = readScreen(window, w, h);
         within = read && W32gpuWithinTolerance(gs.readBits, gs.want.data(), w, h, exact, gs.filter != FILTER_SHARP);
     }
-    ++gs.compared;
     gs.lastVerifyMs = GetTickCount();
+    // A window that is closing (hidden, or no longer on top where its middle is) shows nothing to
+    // compare with.
+    POINT middle{w / 2, h / 2};
+    ClientToScreen(window, &middle);
+    if (!within && (!IsWindowVisible(window) || GetAncestor(WindowFromPoint(middle), GA_ROOT) != GetAncestor(window, GA_ROOT))) return;
+    ++gs.compared;
     if (within) {
         for (size_t i = 0; i < gs.want.size(); ++i)
             for (int c = 0; c < 24; c += 8)

@@ -25,7 +25,8 @@ void W32gpuRelease();
 
 // YUKIWARI_VERIFY: after a present (at most every 400 ms), what the screen shows of the window is read
 // back and compared with the plain rendering of the views (BLTviewsRenderReference) by the tolerance
-// below; the screen may show the frame a little later, so the read is repeated for up to 400 ms.
+// below; the screen may show the frame a little later, so the read is repeated for up to 400 ms (a
+// window that is no longer shown, as when it closes, is not compared).
 // The tolerance: sharp at whole factors in every view is exact; sharp at other factors lets a pixel
 // equal the plain rendering at its place or one pixel beside (rounding at the ties differs); smooth
 // and sharp-smooth are within W32GPU_SMOOTH_TOLERANCE in every channel (the GPU weighs the taps finer
