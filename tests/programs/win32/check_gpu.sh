@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # check_gpu.sh - the scaled choices through Direct2D on a 1280x1024 desktop (YK_SCREEN): with
-# YUKIWARI_PRESENT=gpu the picture lies where the software path puts it, nearest at 2x is whole 2x2
-# blocks, the program's read-back of the screen matches its plain rendering (YUKIWARI_VERIFY); without
-# the variable Wine over llvmpipe keeps the software path and says why; a lost target is made again,
-# a failure or a missing d2d1.dll hands over to the software path, which goes on drawing; the exact
-# forms never reach the GPU.
+# YUKIWARI_PRESENT=gpu a saver showing one picture for ever shows the render mode's picture of the
+# same choice (equal for sharp at 2x, within a small distance for the smooth filters) and presents it
+# once; with the show moving, the picture lies where the software path puts it and the program's
+# read-back of the screen matches its plain rendering (YUKIWARI_VERIFY). Without the variable Wine
+# over llvmpipe keeps the software path and says why; a lost target is made again, a failure or a
+# missing d2d1.dll hands over to the software path, which goes on drawing; the exact forms never
+# reach the GPU.
 . "$(dirname "$0")/common.sh"
 wine_env
 pictures_built_in "the GPU presentation" || finish
@@ -14,11 +16,12 @@ FIT=1280x960+0+32     # fit and integer: 2x, bars of 32 rows above and below
 ALL=1280x1024+0+0     # fill and stretch cover the screen
 NOSWITCH='10030\0modeswitch=no\n'   # full screen without a mode switch: the scaled choices
 
-# run NAME SETTINGS [VAR=VALUE...]: starts the saver with its debug lines in NAME.log.
+# run NAME SETTINGS [VAR=VALUE...]: starts the saver ($SCR, else yukiwari.scr) with its debug lines
+# in NAME.log.
 run() {
   local name=$1 settings=$2; shift 2
   printf "$settings" >Yukiwari.ini
-  env "$@" YUKIWARI_VERIFY=1 WINEDEBUG=-all,+debugstr wine yukiwari.scr /s 2>"$name.log" &
+  env "$@" YUKIWARI_VERIFY=1 WINEDEBUG=-all,+debugstr wine "${SCR:-yukiwari.scr}" /s 2>"$name.log" &
   pid=$!
   find_window '^Screen Saver$' 15 >/dev/null || { fail "$name: no saver window"; stop $pid; return 1; }
 }
@@ -38,13 +41,6 @@ placed() {   # placed NAME BOX
   done
   [[ $box == "$2" ]] && ok "$1: the picture covers $2, black around it" || fail "$1: the lit box is '$box', not $2"
 }
-# Pixels of a region that differ from the region made of whole 2x2 blocks (one pixel of each block
-# repeated): 0 for nearest at 2x. (The count is printed in exponent form past a million.)
-unblocked() {   # unblocked FILE BOX
-  convert "$1" -crop "$2" +repage region.png
-  convert region.png -sample 50% -sample 200% blocks.png
-  differing region.png blocks.png | awk '{ printf "%d\n", $1 }'
-}
 debugline() { grep -a -o "OutputDebugStringA \"W32gpuPresent : $2[^\"]*" "$1.log" | sed 's/^OutputDebugStringA "//; s/\\n$//'; }
 # verified NAME: the program's read-backs matched its plain rendering (at least one, none differing).
 verified() {
@@ -59,38 +55,61 @@ chosen() {   # chosen NAME TEXT: the decision line says TEXT
   [[ -n $l ]] && ok "$1: '$l'" || { fail "$1: no line 'W32gpuPresent : $2'"; grep -a -o 'W32gpuPresent[^"]*' "$1.log" | head -3; }
 }
 
-# The GPU forced: fit and integer at 2x (sharp: whole blocks, smooth: not), fill with sharp-smooth.
-for c in "fit sharp $FIT" "integer sharp $FIT" "fit smooth $FIT" "fill sharp-smooth $ALL"; do
+# A saver that shows one picture for ever (the script of the Linux screen checks), beside the render
+# mode's resources of the same show.
+still_saver() {
+  [[ -f "$YK_WIN/set_resource.exe" ]] || { fail "no set_resource.exe in the cross build"; return 1; }
+  mkdir -p still-res/SCRIPT still-res/GCP
+  "$YUKIWARI_ASM" "$YK_SOURCE/tests/programs/linux/still.yks" -o still-res/SCRIPT/103.sc3 || { fail "cannot assemble still.yks"; return 1; }
+  cp "$YK_NATIVE"/content/pictures/*.cps still-res/GCP/
+  cp yukiwari.scr still.scr
+  wine "$YK_WIN/set_resource.exe" still.scr SCRIPT 103 "$(winepath -w still-res/SCRIPT/103.sc3 2>/dev/null)" 2>/dev/null ||
+    { fail "cannot put still.yks into still.scr"; return 1; }
+}
+# same NAME SETTINGS FUZZ [VAR=VALUE...]: the still saver's screen and the render mode's picture of
+# the same choice differ nowhere by more than FUZZ (polled until the picture is up).
+same() {
+  local name=$1 settings=$2 fuzz=$3 i n= l
+  shift 3
+  printf "$settings" >"$name.ini"
+  "$YK_NATIVE/yukiwari" --render --resources still-res --settings "$name.ini" --window 1280x1024 --ticks 3 --png "$name-render" \
+    --png-every 2 >/dev/null 2>&1 || { fail "$name: the render mode made no picture"; return; }
+  SCR=still.scr run "$name" "$settings" "$@" || return
+  for ((i = 0; i < 40; i++)); do
+    shot "$SHOTS/gpu-$name.png"
+    n=$(compare -metric AE -fuzz "$fuzz" "$SHOTS/gpu-$name.png" "$name-render/frame-000003.png" null: 2>&1 | awk '{ printf "%d\n", $1 }')
+    [[ $n == 0 ]] && break
+    sleep 0.3
+  done
+  [[ $n == 0 ]] && ok "$name: the screen is the render mode's picture of the same choice (fuzz $fuzz)" ||
+    fail "$name: $n pixels differ from the render mode's picture by more than $fuzz"
+  end "$name"
+  l=$(debugline "$name" presents=)
+  if [[ $* == *gpu* ]]; then
+    # One picture for ever: presented when it came, not on every tick.
+    [[ $l =~ presents=([0-9]+) ]] && ((BASH_REMATCH[1] >= 1 && BASH_REMATCH[1] <= 3)) && ok "$name: presented only when it changed ($l)" ||
+      fail "$name: '$l'"
+    verified "$name"
+  fi
+}
+if still_saver; then
+  same still-fit-sharp "${NOSWITCH}scaling=fit\nfilter=sharp\n" 0 YUKIWARI_PRESENT=gpu
+  same still-fit-smooth "${NOSWITCH}scaling=fit\nfilter=smooth\n" 2.4% YUKIWARI_PRESENT=gpu
+  same still-fill-sharp-smooth "${NOSWITCH}scaling=fill\nfilter=sharp-smooth\n" 2.4% YUKIWARI_PRESENT=gpu
+fi
+
+# The show moving: the GPU forced, fit at 2x (sharp and smooth), fill with sharp-smooth; the changed
+# rows of every frame reach the screen (the read-backs).
+for c in "fit sharp $FIT" "fit smooth $FIT" "fill sharp-smooth $ALL"; do
   set -- $c
   name=gpu-$1-$2
   run "$name" "${NOSWITCH}scaling=$1\nfilter=$2\n" YUKIWARI_PRESENT=gpu || continue
   placed "$name" "$3"
-  n=$(unblocked "$SHOTS/gpu-$name.png" $FIT)
-  if [[ $2 == sharp ]]; then
-    [[ $n == 0 ]] && ok "$name: every source pixel is a whole 2x2 block" || fail "$name: $n pixels off the 2x2 blocks"
-  elif [[ $2 == smooth ]]; then
-    # A dark or flat scene has few pixels between differing neighbours: later shots are looked at too.
-    for ((i = 0; i < 16 && n < 12288; i++)); do
-      sleep 0.5
-      shot "$SHOTS/gpu-$name.png"
-      n=$(unblocked "$SHOTS/gpu-$name.png" $FIT)
-    done
-    ((n >= 12288)) && ok "$name: filtered between the pixels ($n pixels off the 2x2 blocks)" || fail "$name: only $n pixels off the blocks"
-  fi
   sleep 2   # a few more presents and read-backs
   end "$name"
   chosen "$name" "Direct2D presentation"
   verified "$name"
 done
-
-# The software path of the same choice puts the picture at the same place, in the same blocks.
-run soft-fit-sharp "${NOSWITCH}scaling=fit\nfilter=sharp\n" YUKIWARI_PRESENT=software && {
-  placed soft-fit-sharp $FIT
-  n=$(unblocked "$SHOTS/gpu-soft-fit-sharp.png" $FIT)
-  [[ $n == 0 ]] && ok "soft-fit-sharp: whole 2x2 blocks" || fail "soft-fit-sharp: $n pixels off the 2x2 blocks"
-  end soft-fit-sharp
-  chosen soft-fit-sharp "Software presentation (YUKIWARI_PRESENT=software)"
-}
 
 # Without the variable: Wine reports a hardware card for any GL it does not know, so the GL under it
 # decides; over llvmpipe (or softpipe) the software path is kept.
