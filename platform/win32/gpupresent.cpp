@@ -79,6 +79,13 @@ template <class T> void drop(T*& p) {
     p = nullptr;
 }
 
+// The largest difference of two pixels' colour channels.
+int channelGap(uint32_t a, uint32_t b) {
+    int gap = 0;
+    for (int c = 0; c < 24; c += 8) gap = std::max(gap, std::abs(static_cast<int>((a >> c) & 0xFF) - static_cast<int>((b >> c) & 0xFF)));
+    return gap;
+}
+
 D2D1_PIXEL_FORMAT pixelFormat() { return D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_IGNORE); }
 
 std::string narrow(const wchar_t* text) {
@@ -101,8 +108,9 @@ std::string wineGlRenderer() {
     auto remove = reinterpret_cast<DeleteFn>(reinterpret_cast<void*>(GetProcAddress(gl, "wglDeleteContext")));
     auto getString = reinterpret_cast<StringFn>(reinterpret_cast<void*>(GetProcAddress(gl, "glGetString")));
     std::string name;
-    HWND probe = create && make && remove && getString ? CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr)
-                                                       : nullptr;
+    HWND probe = nullptr;
+    if (create && make && remove && getString)
+        probe = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     if (HDC dc = probe ? GetDC(probe) : nullptr) {
         PIXELFORMATDESCRIPTOR pfd{};
         pfd.nSize = sizeof pfd;
@@ -182,7 +190,8 @@ bool decide() {
         }
     }
     gs.library = LoadLibraryA("d2d1.dll");
-    auto create = gs.library ? reinterpret_cast<CreateFactoryFn>(reinterpret_cast<void*>(GetProcAddress(gs.library, "D2D1CreateFactory"))) : nullptr;
+    auto create =
+        gs.library ? reinterpret_cast<CreateFactoryFn>(reinterpret_cast<void*>(GetProcAddress(gs.library, "D2D1CreateFactory"))) : nullptr;
     if (!create) {
         line("Software presentation, Direct2D is missing (d2d1.dll: error %lu)", static_cast<unsigned long>(GetLastError()));
         return false;
@@ -287,6 +296,13 @@ bool upload(const SurfaceBits* back, HRESULT* hr) {
 }
 
 int32_t wholeFactor(const BLTview& v) { return std::min(v.dest.w / gs.srcWidth, v.dest.h / gs.srcHeight); }
+bool atWholeFactor(const BLTview& v) {
+    return v.dest.w % gs.srcWidth == 0 && v.dest.h % gs.srcHeight == 0 && v.dest.w / gs.srcWidth == v.dest.h / gs.srcHeight;
+}
+
+D2D1_RECT_F rectF(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+    return D2D1::RectF(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1), static_cast<float>(y1));
+}
 
 // Sharp-smooth: the picture at the view's largest whole factor (nearest), drawn anew for this present.
 HRESULT middleFor(int32_t k, std::vector<int32_t>* drawn, ID2D1Bitmap** out) {
@@ -320,7 +336,8 @@ HRESULT draw() {
     std::vector<ID2D1Bitmap*> sources(gs.views.size(), nullptr);
     HRESULT hr = S_OK;
     for (size_t i = 0; i < gs.views.size() && SUCCEEDED(hr); ++i)
-        if (gs.filter == FILTER_SHARP_SMOOTH && wholeFactor(gs.views[i]) >= 2) hr = middleFor(wholeFactor(gs.views[i]), &drawn, &sources[i]);
+        if (gs.filter == FILTER_SHARP_SMOOTH && wholeFactor(gs.views[i]) >= 2)
+            hr = middleFor(wholeFactor(gs.views[i]), &drawn, &sources[i]);
     if (SUCCEEDED(hr)) {
         gs.target->BeginDraw();
         gs.target->SetTransform(D2D1::Matrix3x2F::Identity());
@@ -333,11 +350,8 @@ HRESULT draw() {
             if (x1 <= x0 || y1 <= y0) continue;
             const D2D1_BITMAP_INTERPOLATION_MODE mode =
                 gs.filter == FILTER_SHARP ? D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR : D2D1_BITMAP_INTERPOLATION_MODE_LINEAR;
-            gs.target->PushAxisAlignedClip(D2D1::RectF(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1), static_cast<float>(y1)),
-                                           D2D1_ANTIALIAS_MODE_ALIASED);
-            gs.target->DrawBitmap(sources[i] ? sources[i] : gs.bitmap,
-                                  D2D1::RectF(static_cast<float>(v.dest.x), static_cast<float>(v.dest.y), static_cast<float>(v.dest.x + v.dest.w),
-                                              static_cast<float>(v.dest.y + v.dest.h)),
+            gs.target->PushAxisAlignedClip(rectF(x0, y0, x1, y1), D2D1_ANTIALIAS_MODE_ALIASED);
+            gs.target->DrawBitmap(sources[i] ? sources[i] : gs.bitmap, rectF(v.dest.x, v.dest.y, v.dest.x + v.dest.w, v.dest.y + v.dest.h),
                                   1.0f, mode, nullptr);
             gs.target->PopAxisAlignedClip();
         }
@@ -399,7 +413,7 @@ void verifyPresent(HWND window, const SurfaceBits* back) {
     gs.want.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
     BLTviewsRenderReference(gs.views, gs.filter, BLTtarget{reinterpret_cast<uint8_t*>(gs.want.data()), w * 4, w, h, w, h}, back);
     bool exact = gs.filter == FILTER_SHARP;
-    for (const BLTview& v : gs.views) exact = exact && v.dest.w % gs.srcWidth == 0 && v.dest.h % gs.srcHeight == 0 && v.dest.w / gs.srcWidth == v.dest.h / gs.srcHeight;
+    for (const BLTview& v : gs.views) exact = exact && atWholeFactor(v);
     // The screen may still show the frame before for a moment (the present is queued): read again
     // until it matches or 400 ms have passed.
     bool within = false, read = false;
@@ -416,9 +430,7 @@ void verifyPresent(HWND window, const SurfaceBits* back) {
     if (!within && (!IsWindowVisible(window) || GetAncestor(WindowFromPoint(middle), GA_ROOT) != GetAncestor(window, GA_ROOT))) return;
     ++gs.compared;
     if (within) {
-        for (size_t i = 0; i < gs.want.size(); ++i)
-            for (int c = 0; c < 24; c += 8)
-                gs.largest = std::max(gs.largest, std::abs(static_cast<int>((gs.readBits[i] >> c) & 0xFF) - static_cast<int>((gs.want[i] >> c) & 0xFF)));
+        for (size_t i = 0; i < gs.want.size(); ++i) gs.largest = std::max(gs.largest, channelGap(gs.readBits[i], gs.want[i]));
         return;
     }
     ++gs.differed;
@@ -428,8 +440,9 @@ void verifyPresent(HWND window, const SurfaceBits* back) {
     }
     for (int32_t i = 0; i < w * h; ++i)
         if ((gs.readBits[i] & 0xFFFFFFu) != (gs.want[static_cast<size_t>(i)] & 0xFFFFFFu)) {
-            line("verify: present %u differs first at %d,%d: %06x on screen, %06x wanted", gs.presents, static_cast<int>(i % w), static_cast<int>(i / w),
-                 static_cast<unsigned>(gs.readBits[i] & 0xFFFFFFu), static_cast<unsigned>(gs.want[static_cast<size_t>(i)] & 0xFFFFFFu));
+            line("verify: present %u differs first at %d,%d: %06x on screen, %06x wanted", gs.presents, static_cast<int>(i % w),
+                 static_cast<int>(i / w), static_cast<unsigned>(gs.readBits[i] & 0xFFFFFFu),
+                 static_cast<unsigned>(gs.want[static_cast<size_t>(i)] & 0xFFFFFFu));
             break;
         }
 }
@@ -508,8 +521,8 @@ void W32gpuRelease() {
     dropTarget();
     dropRead();
     if ((gs.verify || gs.stats) && (gs.decision == GpuState::ON || gs.presents))
-        line("presents=%u uploaded-rows=%llu verified=%u differed=%u largest=%d", gs.presents, static_cast<unsigned long long>(gs.rowsUploaded),
-             gs.compared, gs.differed, gs.largest);
+        line("presents=%u uploaded-rows=%llu verified=%u differed=%u largest=%d", gs.presents,
+             static_cast<unsigned long long>(gs.rowsUploaded), gs.compared, gs.differed, gs.largest);
 }
 
 bool W32gpuWithinTolerance(const uint32_t* got, const uint32_t* want, int32_t width, int32_t height, bool exact, bool smooth) {
@@ -520,8 +533,7 @@ bool W32gpuWithinTolerance(const uint32_t* got, const uint32_t* want, int32_t wi
             if (g == w) continue;
             if (exact) return false;
             if (smooth) {
-                for (int c = 0; c < 24; c += 8)
-                    if (std::abs(static_cast<int>((g >> c) & 0xFF) - static_cast<int>((w >> c) & 0xFF)) > W32GPU_SMOOTH_TOLERANCE) return false;
+                if (channelGap(g, w) > W32GPU_SMOOTH_TOLERANCE) return false;
                 continue;
             }
             bool beside = false;
