@@ -120,6 +120,8 @@ struct Scaled {
     PresentChoice choice{};
     bool enlarged = false;
     bool fullScreen = false;   // the switch to 640x480 was asked for and left out: the picture is scaled
+    bool switched = false;     // the display is in the mode this program switched it to
+    int32_t desktopWidth = 0, desktopHeight = 0;   // the mode before the switch
     std::atomic<const SurfaceBits*> pending{nullptr};
     HDC imageContext = nullptr;
     HBITMAP image = nullptr;
@@ -127,6 +129,9 @@ struct Scaled {
     int32_t imageWidth = 0, imageHeight = 0;
     BLTviewState views;
     std::vector<Rect> rects;
+    // The system's monitors in window pixels, taken again when the window's place or size changes.
+    std::vector<BLTmonitor> monitors;
+    RECT monitorsOf{};
 };
 Scaled scaled;
 // The scaled picture is drawn after the tick, outside the frame guard: this keeps the window's
@@ -139,7 +144,38 @@ void forgetPending(const SurfaceBits* s) {
     scaled.pending.compare_exchange_strong(expected, nullptr);
 }
 
-bool exactForms(const PresentChoice& c) { return c.scaling == SCALE_STRETCH && c.filter == FILTER_SHARP; }
+bool exactForms(const PresentChoice& c) {
+    return c.scaling == SCALE_STRETCH && c.filter == FILTER_SHARP && c.monitors == MONITORS_SPAN;
+}
+// Full screen off shows the picture 1:1; with a monitor choice the window is split into views too.
+bool windowedViews() {
+    return !scaled.fullScreen && !scaled.enlarged && !scaled.switched && scaled.choice.monitors != MONITORS_SPAN;
+}
+
+BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+    const RECT& r = info.rcMonitor;
+    reinterpret_cast<std::vector<BLTmonitor>*>(list)->push_back(
+        BLTmonitor{Rect{r.left, r.top, r.right - r.left, r.bottom - r.top}, (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+    return TRUE;
+}
+
+// The monitors the window covers, in its client pixels. A window smaller than the picture (the
+// preview) is one monitor whatever it sits on.
+const std::vector<BLTmonitor>& windowMonitors(HWND window, const RECT& client) {
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    const RECT where{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+    if (EqualRect(&where, &scaled.monitorsOf)) return scaled.monitors;
+    scaled.monitorsOf = where;
+    scaled.monitors.clear();
+    if (client.right < 640 || client.bottom < 480) return scaled.monitors;
+    EnumDisplayMonitors(nullptr, nullptr, addMonitor, reinterpret_cast<LPARAM>(&scaled.monitors));
+    for (BLTmonitor& m : scaled.monitors) m.r.x -= origin.x, m.r.y -= origin.y;
+    return scaled.monitors;
+}
 
 void releaseImage() {
     if (scaled.imageContext) DeleteDC(scaled.imageContext);
@@ -148,6 +184,7 @@ void releaseImage() {
     scaled.image = nullptr;
     scaled.imageBits = nullptr;
     scaled.imageWidth = scaled.imageHeight = 0;
+    scaled.monitorsOf = RECT{};
     BLTviewsForget(&scaled.views);
 }
 
@@ -181,8 +218,9 @@ int windowStretchScaled(const SurfaceBits* back) {
     RECT client{};
     GetClientRect(contextWindow, &client);
     if (client.right < 1 || client.bottom < 1 || !ensureImage(client.right, client.bottom)) return 0;
-    const std::vector<BLTview> views =
-        BLTlayout(client.right, client.bottom, {}, MONITORS_SPAN, scaled.choice.scaling, back->width, back->height);
+    const PresentScaling scaling = scaled.fullScreen || scaled.enlarged ? scaled.choice.scaling : SCALE_CENTRE;
+    const std::vector<BLTview> views = BLTlayout(client.right, client.bottom, windowMonitors(contextWindow, client),
+                                                 scaled.choice.monitors, scaling, back->width, back->height);
     BLTsetViews(&scaled.views, views, scaled.choice.filter);
     GdiFlush();
     const BLTtarget image{scaled.imageBits, scaled.imageWidth * 4, scaled.imageWidth, scaled.imageHeight, scaled.imageWidth,
@@ -218,7 +256,11 @@ int changeMode(int32_t width, int32_t height, int32_t depth) {
         mode.dmBitsPerPel = static_cast<DWORD>(depth);
     }
     if (!mode.dmFields) return 1;
-    return ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) == DISP_CHANGE_SUCCESSFUL ? 1 : 0;
+    int32_t depthNow = 0;
+    if (!scaled.switched) screenMeasure(&scaled.desktopWidth, &scaled.desktopHeight, &depthNow);
+    if (ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL) return 0;
+    if (width > 0 && height > 0) scaled.switched = width != scaled.desktopWidth || height != scaled.desktopHeight;
+    return 1;
 }
 
 void paletteRealize(const uint8_t entries[256][4]) {
@@ -267,7 +309,7 @@ void windowRelease() {
 
 int windowCopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy) {
     if (!windowContext || !back->context) return 0;
-    if (scaled.fullScreen) {   // the whole buffer once, after the tick
+    if (scaled.fullScreen || windowedViews()) {   // the whole buffer once, after the tick
         scaled.pending.store(back);
         return 1;
     }
