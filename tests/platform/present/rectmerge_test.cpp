@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/present/rectmerge.h"
+#include "platform/present/views.h"
+#include "tests/support/test_back.h"
 
 namespace {
 int64_t areaOf(const std::vector<Rect>& rects) {
@@ -76,6 +78,43 @@ TEST(RectMerge, RandomPresentsStayCoveredAndWithinBudget) {
             ASSERT_TRUE(!written[i] || copied[i]) << "round " << round << ": pixel " << i % W << "," << i / W << " lost";
         const int64_t saved = static_cast<int64_t>(in.size() - out.size());
         EXPECT_LE(areaOf(out), areaOf(in) + saved * perCopy) << "round " << round;
+    }
+}
+// The Windows scaled full screen: a window that receives only the joined boxes of each frame's
+// present by change shows exactly the plain rendering, frame after frame.
+TEST(RectMerge, JoinedCopiesShowThePlainRendering) {
+    constexpr int32_t W = 1024, H = 768;
+    std::mt19937 rng(5);
+    for (const int64_t perCopy : {int64_t{1024}, int64_t{1} << 20}) {
+        Back back(640, 480, 9);
+        const std::vector<BLTview> views = BLTlayout(W, H, {}, MONITORS_SPAN, SCALE_FIT);
+        std::vector<uint32_t> image(static_cast<size_t>(W) * H, 0), screen(image.size(), 0), want(image.size(), 0);
+        BLTtarget ti{reinterpret_cast<uint8_t*>(image.data()), W * 4, W, H, W, H}, tw = ti;
+        tw.pixels = reinterpret_cast<uint8_t*>(want.data());
+        BLTviewState st;
+        BLTsetViews(&st, views, FILTER_SMOOTH);
+        size_t written = 0, copies = 0;
+        for (int frame = 0; frame < 16; ++frame) {
+            for (int n = 0; frame > 0 && n < 1 + frame % 5; ++n) {   // scattered changes, a few a frame
+                const int32_t x = static_cast<int32_t>(rng() % 620), y = static_cast<int32_t>(rng() % 460);
+                const uint32_t v = rng();
+                for (int32_t j = y; j < y + 1 + static_cast<int32_t>(rng() % 20); ++j)
+                    for (int32_t i = x; i < x + 1 + static_cast<int32_t>(rng() % 20); ++i) back.at(i, j) = v;
+            }
+            std::vector<Rect> out;
+            BLTviewsRender(&st, ti, &back.s, &out);
+            written += out.size();
+            BLTmergeRects(&out, perCopy);
+            copies += out.size();
+            for (const Rect& r : out) {
+                ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= W && r.y + r.h <= H);
+                for (int32_t j = r.y; j < r.y + r.h; ++j)
+                    for (int32_t i = r.x; i < r.x + r.w; ++i) screen[static_cast<size_t>(j) * W + i] = image[static_cast<size_t>(j) * W + i];
+            }
+            BLTviewsRenderReference(views, FILTER_SMOOTH, tw, &back.s);
+            ASSERT_EQ(screen, want) << "frame " << frame << ", " << perCopy << " pixels a copy";
+        }
+        EXPECT_LT(copies, written) << perCopy << " pixels a copy: nothing was joined";
     }
 }
 }  // namespace
