@@ -57,7 +57,8 @@ measure() {   # measure NAME PID: CPU over the measured interval; the caller the
   sleep "$seconds"
   c1=$(ticks "$pid"); s1=$([[ -n $server ]] && ticks "$server" || echo 0); t1=$(date +%s.%N)
   awk -v n="$name" -v c=$((c1 - c0)) -v s=$((s1 - s0)) -v a="$t0" -v b="$t1" -v hz="$hz" \
-    'BEGIN { printf "%-8s cpu %5.1f %% of a core (wineserver %4.1f %%)\n", n, 100 * c / hz / (b - a), 100 * s / hz / (b - a) }'
+    'BEGIN { printf "%-8s cpu %5.2f %% of a core (wineserver %4.2f %%)\n", n, 100 * c / hz / (b - a), 100 * s / hz / (b - a) }' |
+    tee -a "$W/cpu"
 }
 xdotool mousemove 500 400
 YUKIWARI_STATS=1 "$native" --settings "$W/app/Yukiwari.ini" /s 2>"$W/native.log" &
@@ -73,3 +74,7 @@ wpid=$(mine yukiwari.scr)
 measure wine "${wpid:-$pid}"
 xdotool mousemove 10 10; sleep 0.2; xdotool click 1; wait $pid
 grep -a -o 'yukiwari-stats: [^"]*' "$W/wine.log" | sed 's/\\n$//; s/^/wine     /'
+# The target is a ratio in one run: the figures of both programs swing with other work on the machine.
+awk '$2 == "cpu" { cpu[$1] = $3; server[$1] = $9 + 0 }
+  END { if (cpu["native"] > 0) printf "ratio    wine/native %.2f (with the wineserver %.2f)\n", cpu["wine"] / cpu["native"],
+        (cpu["wine"] + server["wine"]) / cpu["native"] }' "$W/cpu"

@@ -90,7 +90,7 @@ bool waitUntil(uint32_t seen, int64_t until) {
         limit = &timeout;
     }
     if (clk.waitAddress) return clk.waitAddress(&clk.wakes, &seen, sizeof seen, limit) == kWaitTimedOut;
-    const DWORD ms = limit ? static_cast<DWORD>(-timeout.QuadPart / 10000) : INFINITE;
+    const DWORD ms = limit ? static_cast<DWORD>((-timeout.QuadPart + 9999) / 10000) : INFINITE;   // never 0: no spin
     return WaitForSingleObject(clk.wake, ms) == WAIT_TIMEOUT;
 }
 
