@@ -11,6 +11,7 @@
 
 #include "platform/present/rectmerge.h"
 #include "platform/present/views.h"
+#include "platform/win32/gpupresent.h"
 #include "platform/win32/widepath.h"
 
 namespace {
@@ -227,6 +228,8 @@ int windowStretchScaled(const SurfaceBits* back) {
     const PresentScaling scaling = scaled.fullScreen || scaled.enlarged ? scaled.choice.scaling : SCALE_CENTRE;
     const std::vector<BLTview> views = BLTlayout(client.right, client.bottom, windowMonitors(contextWindow, client),
                                                  scaled.choice.monitors, scaling, back->width, back->height);
+    // The GPU where it is on; else, or when it fails now, the software path draws the whole picture.
+    if (W32gpuPresent(contextWindow, back, views, scaled.choice.filter)) return 1;
     BLTsetViews(&scaled.views, views, scaled.choice.filter);
     GdiFlush();
     const BLTtarget image{scaled.imageBits, scaled.imageWidth * 4, scaled.imageWidth, scaled.imageHeight, scaled.imageWidth,
@@ -307,6 +310,7 @@ int windowAcquire() {
 void windowRelease() {
     std::lock_guard<std::mutex> g(scaledLock);
     releaseImage();
+    W32gpuRelease();
     scaled.pending.store(nullptr);
     if (!windowContext) return;
     ReleaseDC(contextWindow, windowContext);
