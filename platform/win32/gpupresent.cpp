@@ -517,6 +517,8 @@ bool W32gpuPresent(void* windowHandle, const SurfaceBits* back, const std::vecto
     return false;
 }
 
+void W32gpuExposed() { gs.repaint = true; }
+
 void W32gpuRelease() {
     dropTarget();
     dropRead();

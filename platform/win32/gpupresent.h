@@ -22,6 +22,8 @@ bool W32gpuPresent(void* window, const SurfaceBits* back, const std::vector<BLTv
 // verified=N differed=M largest=L" goes to the debugger output (R: back-buffer rows sent to the
 // bitmap; L: the largest channel difference of the read-backs that matched).
 void W32gpuRelease();
+// The window was painted over: the next call presents the whole picture again.
+void W32gpuExposed();
 
 // YUKIWARI_VERIFY: after a present (at most every 400 ms), what the screen shows of the window is read
 // back and compared with the plain rendering of the views (BLTviewsRenderReference) by the tolerance

@@ -41,6 +41,14 @@ LRESULT CALLBACK saverProcedure(HWND window, UINT message, WPARAM wparam, LPARAM
         if (saverMode) ImmAssociateContext(window, savedInputContext);
         PostQuitMessage(0);
         break;
+    case WM_ERASEBKGND:
+    case WM_PAINT: {
+        // The paint erases the window to black: the scaled picture, drawn by change, must be drawn
+        // whole again, and only after the erase.
+        const LRESULT result = shellClient.windowProc(window, message, wparam, lparam);
+        W32videoExposed();
+        return result;
+    }
     case WM_SETTEXT:
         if (saverMode) return FALSE;   // the title "Screen Saver" is how a second start finds this run
         break;

@@ -130,6 +130,8 @@ struct Scaled {
     bool switched = false;     // the display is in the mode this program switched it to
     int32_t desktopWidth = 0, desktopHeight = 0;   // the mode before the switch
     std::atomic<const SurfaceBits*> pending{nullptr};
+    std::atomic<bool> exposed{false};   // set by the window's thread, which must not wait for the lock
+    uint32_t sinceWhole = 0;            // scaled presentations since the whole image was put
     HDC imageContext = nullptr;
     HBITMAP image = nullptr;
     uint8_t* imageBits = nullptr;
@@ -141,6 +143,7 @@ struct Scaled {
     RECT monitorsOf{};
 };
 Scaled scaled;
+constexpr uint32_t kWholeEvery = 60;
 // The scaled picture is drawn after the tick, outside the frame guard: this keeps the window's
 // release from taking the image or the drawing context away under it.
 std::mutex scaledLock;
@@ -228,14 +231,24 @@ int windowStretchScaled(const SurfaceBits* back) {
     const PresentScaling scaling = scaled.fullScreen || scaled.enlarged ? scaled.choice.scaling : SCALE_CENTRE;
     const std::vector<BLTview> views = BLTlayout(client.right, client.bottom, windowMonitors(contextWindow, client),
                                                  scaled.choice.monitors, scaling, back->width, back->height);
+    const bool exposed = scaled.exposed.exchange(false);
+    if (exposed) W32gpuExposed();
     // The GPU where it is on; else, or when it fails now, the software path draws the whole picture.
     if (W32gpuPresent(contextWindow, back, views, scaled.choice.filter)) return 1;
     BLTsetViews(&scaled.views, views, scaled.choice.filter);
+    if (exposed) BLTviewsForget(&scaled.views);
     GdiFlush();
     const BLTtarget image{scaled.imageBits, scaled.imageWidth * 4, scaled.imageWidth, scaled.imageHeight, scaled.imageWidth,
                           scaled.imageHeight};
     scaled.rects.clear();
     BLTviewsRender(&scaled.views, image, back, &scaled.rects);
+    // Once a second the whole image goes to the window, as the 1:1 copies put the whole buffer every
+    // few frames: what the window lost without a paint message (under Wine, the frames drawn before
+    // its X window is mapped) comes back.
+    if (++scaled.sinceWhole >= kWholeEvery) {
+        scaled.sinceWhole = 0;
+        scaled.rects.assign(1, Rect{0, 0, scaled.imageWidth, scaled.imageHeight});
+    }
     BLTmergeRects(&scaled.rects, kCopyCallPixels);
     int ok = 1;
     for (const Rect& r : scaled.rects)
@@ -381,5 +394,6 @@ void W32videoAfterTick() {
     std::lock_guard<std::mutex> g(scaledLock);
     if (const SurfaceBits* back = scaled.pending.exchange(nullptr)) windowStretchScaled(back);
 }
+void W32videoExposed() { scaled.exposed.store(true); }
 void W32setShellWindow(void* window) { shellWindow = static_cast<HWND>(window); }
 bool W32promptShowing() { return prompting.load(); }

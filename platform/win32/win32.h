@@ -12,6 +12,7 @@ const PlatformVideo* W32video();   // GDI drawing, display modes, the saver wind
 // setup), and the presentation a tick left for its end (the scaled picture, once per tick).
 void W32videoSetPresentation(const PresentChoice& choice, bool enlarged);
 void W32videoAfterTick();
+void W32videoExposed();   // the window was painted over: the scaled picture is drawn whole next time
 const PlatformTimer* W32timer();   // one-shot callbacks on a grid, run on a clock thread
 // Called on the clock thread after every callback (the preview's watch of its parent); null for none.
 void W32clockAfterTick(void (*after)());

@@ -96,6 +96,9 @@ if still_saver; then
   same still-fit-sharp "${NOSWITCH}scaling=fit\nfilter=sharp\n" 0 YUKIWARI_PRESENT=gpu
   same still-fit-smooth "${NOSWITCH}scaling=fit\nfilter=smooth\n" 2.4% YUKIWARI_PRESENT=gpu
   same still-fill-sharp-smooth "${NOSWITCH}scaling=fill\nfilter=sharp-smooth\n" 2.4% YUKIWARI_PRESENT=gpu
+  # The software path renders by change: a picture that never changes must still reach the screen
+  # after the window's first paint has erased it.
+  same still-fit-smooth-software "${NOSWITCH}scaling=fit\nfilter=smooth\n" 0 YUKIWARI_PRESENT=software
 fi
 
 # The show moving: the GPU forced, fit at 2x (sharp and smooth), fill with sharp-smooth; the changed
