@@ -3,9 +3,11 @@
 # virtual screen (1024x768, windowed settings, the same presentation for both): drawn frames a second
 # from each program's statistics line, and processor time in % of one core (the Windows program's
 # process alone, and with the wineserver's share of the same interval).
-# Usage: clock_bench.sh NATIVE-BUILD CROSS-BUILD [SECONDS] [DISPLAY] [SETTINGS]
+# Usage: clock_bench.sh NATIVE-BUILD CROSS-BUILD [SECONDS] [DISPLAY] [SETTINGS] [DESKTOP]
 #   SETTINGS: the settings file's bytes as a printf format (default '00030\0': windowed), e.g.
 #   '10030\0modeswitch=no\nscaling=fit\nfilter=smooth\n' for full screen scaled without a mode switch.
+#   DESKTOP: a size such as 1024x768 runs the Windows program inside a Wine virtual desktop of that
+#   size (which offers the 640x480 mode plain Xvfb lacks, for the full screen settings '10030\0').
 # Needs xvfb (Xvfb), wine, xdotool. Uses a fresh Wine prefix under /tmp/windows-bench.*.
 set -u
 native=$1/yukiwari
@@ -13,6 +15,7 @@ scr=$2/yukiwari.scr
 seconds=${3:-20}
 display=${4:-:163}
 settings=${5:-'00030\0'}
+desktop=${6:-}
 for t in Xvfb wine wineboot wineserver xdotool; do command -v $t >/dev/null || { echo "clock_bench: needs $t"; exit 1; }; done
 [[ -x $native && -f $scr ]] || { echo "clock_bench: no $native or $scr"; exit 1; }
 W=$(mktemp -d /tmp/windows-bench.XXXXXX)
@@ -25,7 +28,12 @@ cleanup() {
   rm -rf "$W"
 }
 trap cleanup EXIT
-(unset DISPLAY; wineboot -i >/dev/null 2>&1; wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1; wineserver -w)
+(unset DISPLAY; wineboot -i >/dev/null 2>&1; wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  if [[ -n $desktop ]]; then
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d bench /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v bench /d "$desktop" /f >/dev/null 2>&1
+  fi
+  wineserver -w)
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 export DISPLAY=$display
@@ -49,7 +57,8 @@ measure() {   # measure NAME PID: CPU over the measured interval; the caller the
   sleep "$seconds"
   c1=$(ticks "$pid"); s1=$([[ -n $server ]] && ticks "$server" || echo 0); t1=$(date +%s.%N)
   awk -v n="$name" -v c=$((c1 - c0)) -v s=$((s1 - s0)) -v a="$t0" -v b="$t1" -v hz="$hz" \
-    'BEGIN { printf "%-8s cpu %5.1f %% of a core (wineserver %4.1f %%)\n", n, 100 * c / hz / (b - a), 100 * s / hz / (b - a) }'
+    'BEGIN { printf "%-8s cpu %5.2f %% of a core (wineserver %4.2f %%)\n", n, 100 * c / hz / (b - a), 100 * s / hz / (b - a) }' |
+    tee -a "$W/cpu"
 }
 xdotool mousemove 500 400
 YUKIWARI_STATS=1 "$native" --settings "$W/app/Yukiwari.ini" /s 2>"$W/native.log" &
@@ -65,3 +74,7 @@ wpid=$(mine yukiwari.scr)
 measure wine "${wpid:-$pid}"
 xdotool mousemove 10 10; sleep 0.2; xdotool click 1; wait $pid
 grep -a -o 'yukiwari-stats: [^"]*' "$W/wine.log" | sed 's/\\n$//; s/^/wine     /'
+# The target is a ratio in one run: the figures of both programs swing with other work on the machine.
+awk '$2 == "cpu" { cpu[$1] = $3; server[$1] = $9 + 0 }
+  END { if (cpu["native"] > 0) printf "ratio    wine/native %.2f (with the wineserver %.2f)\n", cpu["wine"] / cpu["native"],
+        (cpu["wine"] + server["wine"]) / cpu["native"] }' "$W/cpu"

@@ -9,11 +9,17 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/present/rectmerge.h"
 #include "platform/present/views.h"
 #include "platform/win32/gpupresent.h"
 #include "platform/win32/widepath.h"
 
 namespace {
+// What one copy call into the window costs beyond its pixels, in pixels copied: a present by change
+// reports hundreds of small rectangles a frame, and under Wine each BitBlt (about 0.3 us of locks
+// and clipping) costs as much as copying about 900 pixels.
+constexpr int64_t kCopyCallPixels = 1024;
+
 HDC windowContext = nullptr;
 HWND contextWindow = nullptr;
 HPALETTE palette = nullptr, previousPalette = nullptr;
@@ -243,6 +249,7 @@ int windowStretchScaled(const SurfaceBits* back) {
         scaled.sinceWhole = 0;
         scaled.rects.assign(1, Rect{0, 0, scaled.imageWidth, scaled.imageHeight});
     }
+    BLTmergeRects(&scaled.rects, kCopyCallPixels);
     int ok = 1;
     for (const Rect& r : scaled.rects)
         if (r.w > 0 && r.h > 0 && !BitBlt(windowContext, r.x, r.y, r.w, r.h, scaled.imageContext, r.x, r.y, SRCCOPY)) ok = 0;

@@ -230,7 +230,8 @@ void resources() {
 DWORD windowThread = 0, clockThread = 0;
 std::atomic<int> ticks{0};
 bool onWindowThread = false, oneThread = true;
-uint32_t entries[24];
+constexpr int kTicks = 48;   // past the 16 waits that show whether the system's waits are precise
+uint32_t entries[kTicks + 4];
 void tick() {
     const DWORD self = GetCurrentThreadId();
     if (self == windowThread) onWindowThread = true;
@@ -240,7 +241,7 @@ void tick() {
     entries[n] = W32timer()->nowMs();
     if (n == 5) Sleep(24);   // one callback longer than the period: the next one comes at once
     ticks.store(n + 1);
-    if (n + 1 < 20) W32timer()->armOneShot(16, tick);
+    if (n + 1 < kTicks) W32timer()->armOneShot(16, tick);
 }
 
 void clockChecks() {
@@ -248,17 +249,19 @@ void clockChecks() {
     windowThread = GetCurrentThreadId();
     uint32_t start = timer->nowMs();
     timer->armOneShot(16, tick);
-    while (ticks < 20 && timer->nowMs() - start < 3000) pump(10);
+    while (ticks < kTicks && timer->nowMs() - start < 5000) pump(10);
     uint32_t took = timer->nowMs() - start;
-    check(ticks == 20 && took >= 20 * 16 - 5, "20 re-armed one-shot callbacks", std::to_string(took) + " ms");
+    check(ticks == kTicks && took >= kTicks * 16 - 5, "48 re-armed one-shot callbacks", std::to_string(took) + " ms");
     check(!onWindowThread && oneThread, "callbacks run on one clock thread, off the arming thread");
     // The grid: a re-arm counts from the due time, not from the end of the callback; after the long
     // callback the next comes at once and the grid restarts there.
-    const uint32_t early = entries[5] - entries[0], late = entries[19] - entries[7];
+    const uint32_t early = entries[5] - entries[0], late = entries[19] - entries[7], steady = entries[47] - entries[31];
     check(early >= 80 && early <= 82 && late >= 192 && late <= 196 && entries[6] - entries[5] >= 24 && entries[6] - entries[5] <= 27,
           "callbacks keep a 16 ms grid",
           std::to_string(early) + " ms for 5, " + std::to_string(entries[6] - entries[5]) + " after the long one, " +
               std::to_string(late) + " ms for 12");
+    // The last 16, where waits that proved precise are aimed at the due millisecond itself.
+    check(steady >= 256 && steady <= 260, "callbacks keep the grid after 30 waits", std::to_string(steady) + " ms for 16");
     timer->armOneShot(16, tick);
     timer->shutdown();
     int before = ticks;
