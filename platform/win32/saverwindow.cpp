@@ -41,6 +41,11 @@ LRESULT CALLBACK saverProcedure(HWND window, UINT message, WPARAM wparam, LPARAM
         if (saverMode) ImmAssociateContext(window, savedInputContext);
         PostQuitMessage(0);
         break;
+    case WM_MOVE:
+    case WM_SIZE:
+    case WM_DISPLAYCHANGE:
+        W32videoMoved();
+        break;
     case WM_ERASEBKGND:
     case WM_PAINT: {
         // The paint erases the window to black: the scaled picture, drawn by change, must be drawn

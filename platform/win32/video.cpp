@@ -131,6 +131,7 @@ struct Scaled {
     int32_t desktopWidth = 0, desktopHeight = 0;   // the mode before the switch
     std::atomic<const SurfaceBits*> pending{nullptr};
     std::atomic<bool> exposed{false};   // set by the window's thread, which must not wait for the lock
+    std::atomic<bool> moved{true};      // the window moved or the displays changed (the same thread)
     uint32_t sinceWhole = 0;            // scaled presentations since the whole image was put
     HDC imageContext = nullptr;
     HBITMAP image = nullptr;
@@ -174,11 +175,15 @@ BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
 
 // The monitors the window covers, in its client pixels. A window smaller than the picture (the
 // preview) is one monitor whatever it sits on.
+// Asked again only after the window moved or the displays changed (a call to the server each).
 const std::vector<BLTmonitor>& windowMonitors(HWND window, const RECT& client) {
+    const bool moved = scaled.moved.exchange(false);
+    if (!moved && client.right == scaled.monitorsOf.right - scaled.monitorsOf.left &&
+        client.bottom == scaled.monitorsOf.bottom - scaled.monitorsOf.top)
+        return scaled.monitors;
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
     const RECT where{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
-    if (EqualRect(&where, &scaled.monitorsOf)) return scaled.monitors;
     scaled.monitorsOf = where;
     scaled.monitors.clear();
     if (client.right < 640 || client.bottom < 480) return scaled.monitors;
@@ -195,6 +200,7 @@ void releaseImage() {
     scaled.imageBits = nullptr;
     scaled.imageWidth = scaled.imageHeight = 0;
     scaled.monitorsOf = RECT{};
+    scaled.moved.store(true);
     BLTviewsForget(&scaled.views);
 }
 
@@ -395,5 +401,6 @@ void W32videoAfterTick() {
     if (const SurfaceBits* back = scaled.pending.exchange(nullptr)) windowStretchScaled(back);
 }
 void W32videoExposed() { scaled.exposed.store(true); }
+void W32videoMoved() { scaled.moved.store(true); }
 void W32setShellWindow(void* window) { shellWindow = static_cast<HWND>(window); }
 bool W32promptShowing() { return prompting.load(); }

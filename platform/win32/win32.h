@@ -13,6 +13,7 @@ const PlatformVideo* W32video();   // GDI drawing, display modes, the saver wind
 void W32videoSetPresentation(const PresentChoice& choice, bool enlarged);
 void W32videoAfterTick();
 void W32videoExposed();   // the window was painted over: the scaled picture is drawn whole next time
+void W32videoMoved();     // the window moved or the displays changed: the monitors are asked again
 const PlatformTimer* W32timer();   // one-shot callbacks on a grid, run on a clock thread
 // Called on the clock thread after every callback (the preview's watch of its parent); null for none.
 void W32clockAfterTick(void (*after)());
