@@ -7,7 +7,7 @@ want=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev libpng-dev libcair
       libgtk-3-dev fonts-ipafont-gothic)
 if [[ "${1:-build}" == test ]]; then
   want+=(xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick sway grim wtype swayidle openbox xserver-xorg-video-dummy clang libclang-rt-14-dev
-         libpixman-1-dev zlib1g-dev mingw-w64 wine wine64 nsis locales fonts-vlgothic valgrind
+         libpixman-1-dev zlib1g-dev libxdamage-dev mingw-w64 wine wine64 nsis locales fonts-vlgothic valgrind
          dpkg-dev fakeroot lintian desktop-file-utils man-db file xscreensaver)
 fi
 missing=()

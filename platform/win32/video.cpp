@@ -22,6 +22,7 @@ constexpr int64_t kCopyCallPixels = 1024;
 
 HDC windowContext = nullptr;
 HWND contextWindow = nullptr;
+bool windowDrawn = false;   // this tick drew into the window (the clock thread's own)
 HPALETTE palette = nullptr, previousPalette = nullptr;
 std::atomic<bool> prompting{false};
 
@@ -256,6 +257,7 @@ int windowStretchScaled(const SurfaceBits* back) {
         scaled.rects.assign(1, Rect{0, 0, scaled.imageWidth, scaled.imageHeight});
     }
     BLTmergeRects(&scaled.rects, kCopyCallPixels);
+    if (!scaled.rects.empty()) windowDrawn = true;
     int ok = 1;
     for (const Rect& r : scaled.rects)
         if (r.w > 0 && r.h > 0 && !BitBlt(windowContext, r.x, r.y, r.w, r.h, scaled.imageContext, r.x, r.y, SRCCOPY)) ok = 0;
@@ -343,6 +345,7 @@ int windowCopy(const SurfaceBits* back, Rect r, int32_t wx, int32_t wy) {
         scaled.pending.store(back);
         return 1;
     }
+    windowDrawn = true;
     return BitBlt(windowContext, wx, wy, r.w, r.h, static_cast<HDC>(back->context), r.x, r.y, SRCCOPY) ? 1 : 0;
 }
 
@@ -352,6 +355,7 @@ int windowStretch(const SurfaceBits* back, int32_t width, int32_t height) {
         scaled.pending.store(back);
         return 1;
     }
+    windowDrawn = true;
     return StretchBlt(windowContext, 0, 0, width, height, static_cast<HDC>(back->context), 0, 0, back->width,
                       back->height, SRCCOPY)
                ? 1
@@ -399,6 +403,14 @@ void W32videoSetPresentation(const PresentChoice& choice, bool enlarged) {
 void W32videoAfterTick() {
     std::lock_guard<std::mutex> g(scaledLock);
     if (const SurfaceBits* back = scaled.pending.exchange(nullptr)) windowStretchScaled(back);
+    // Wine puts a window's drawing on the X screen when the drawing thread looks at its messages,
+    // otherwise only every 50 ms (a fifth of the frames drawn): a look after every drawn tick shows
+    // each frame. Elsewhere it is a cheap call that finds no message (the clock thread gets none).
+    if (windowDrawn) {
+        windowDrawn = false;
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+    }
 }
 void W32videoExposed() { scaled.exposed.store(true); }
 void W32videoMoved() { scaled.moved.store(true); }

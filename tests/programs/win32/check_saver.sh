@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # check_saver.sh - /s shows the built-in show over the whole screen and animates; a key, a button and
-# a mouse travel of more than 4 pixels end it, a travel of 3 pixels does not.
+# a mouse travel of more than 4 pixels end it, a travel of 3 pixels does not; drawn frames reach the
+# screen.
 . "$(dirname "$0")/common.sh"
 wine_env
 rm -f Yukiwari.ini   # defaults: full screen (plain Xvfb offers no 640x480, so the picture sits at 0,0)
@@ -28,6 +29,13 @@ if start_saver; then
     n=$(animates "$SHOTS/saver" 640x480+0+0) && ok "the show animates ($n pixels changed)" || fail "the picture did not change ($n)"
     c=$(colours "$SHOTS/saver-0.png")
     ((c > 16)) && ok "the show draws a picture ($c colours)" || fail "the screen shows $c colours"
+    # Drawn frames reach the screen: the show changes on nearly every frame (the native program puts
+    # about 58 a second there), and Wine puts a window's drawing on the screen only every 50 ms unless
+    # the drawing thread looks at its messages.
+    if [[ -n ${SCREEN_UPDATES:-} ]]; then
+      u=$("$SCREEN_UPDATES" 4)
+      ((${u%.*} >= 30)) && ok "the screen is updated $u times a second" || fail "the screen is updated only $u times a second"
+    fi
   fi
 
   xdotool mousemove 703 600; sleep 0.6
