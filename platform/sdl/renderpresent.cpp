@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/present/readback.h"
+
 namespace {
 struct Output {
     SDL_Window* window = nullptr;
@@ -215,25 +217,7 @@ void verifyOutput(Output& o) {
 }  // namespace
 
 bool SDLrenderWithinTolerance(const uint32_t* got, const uint32_t* want, int32_t width, int32_t height, bool exact, bool smooth) {
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x) {
-            const uint32_t g = got[static_cast<size_t>(y) * width + x] & 0xFFFFFFu;
-            const uint32_t w = want[static_cast<size_t>(y) * width + x] & 0xFFFFFFu;
-            if (g == w) continue;
-            if (exact) return false;
-            if (smooth) {
-                // The GPU weighs taps finer than the 7-bit weights of the plain rendering.
-                for (int c = 0; c < 24; c += 8)
-                    if (std::abs(static_cast<int>((g >> c) & 0xFF) - static_cast<int>((w >> c) & 0xFF)) > RP_SMOOTH_TOLERANCE) return false;
-                continue;
-            }
-            bool near = false;
-            for (int32_t j = std::max(y - 1, 0); j <= std::min(y + 1, height - 1) && !near; ++j)
-                for (int32_t i = std::max(x - 1, 0); i <= std::min(x + 1, width - 1) && !near; ++i)
-                    near = (want[static_cast<size_t>(j) * width + i] & 0xFFFFFFu) == g;
-            if (!near) return false;
-        }
-    return true;
+    return BLTreadBackMatches(got, want, width, height, exact, smooth, RP_SMOOTH_TOLERANCE);
 }
 
 bool SDLrenderOpen(const std::vector<SDLrenderWindow>& windows) {

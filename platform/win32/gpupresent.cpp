@@ -16,6 +16,8 @@
 #include <string>
 
 #include "platform/debug.h"
+#include "platform/present/readback.h"
+#include "platform/win32/dibimage.h"
 
 namespace {
 using CreateFactoryFn = HRESULT(WINAPI*)(D2D1_FACTORY_TYPE, REFIID, const D2D1_FACTORY_OPTIONS*, void**);
@@ -50,10 +52,7 @@ struct GpuState {
     uint32_t compared = 0, differed = 0;
     int largest = 0;                        // the largest channel difference of a matching read
     DWORD lastVerifyMs = 0;
-    HDC readContext = nullptr;
-    HBITMAP readBitmap = nullptr;
-    uint32_t* readBits = nullptr;
-    int32_t readWidth = 0, readHeight = 0;
+    W32image read;   // the screen read back
     std::vector<uint32_t> want;
     // Test-only (YUKIWARI_GPU_FAULT=lost@N or fail@N): the Nth present reports a lost device or a
     // failure, so that the target's renewal and the fallback can be seen to work.
@@ -223,14 +222,7 @@ void dropTarget() {
     gs.repaint = true;
 }
 
-void dropRead() {
-    if (gs.readContext) DeleteDC(gs.readContext);
-    if (gs.readBitmap) DeleteObject(gs.readBitmap);
-    gs.readContext = nullptr;
-    gs.readBitmap = nullptr;
-    gs.readBits = nullptr;
-    gs.readWidth = gs.readHeight = 0;
-}
+void dropRead() { W32imageRelease(&gs.read); }
 
 // The window's target and the back buffer's bitmap, made from the whole back buffer.
 HRESULT makeTarget(HWND window, uint32_t width, uint32_t height, const SurfaceBits* back) {
@@ -376,31 +368,12 @@ bool sameViews(const std::vector<BLTview>& views, PresentFilter filter) {
 
 // What the screen shows of the window's client area, into the read image; false when it cannot be read.
 bool readScreen(HWND window, int32_t width, int32_t height) {
-    if (!gs.readBitmap || gs.readWidth != width || gs.readHeight != height) {
-        dropRead();
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        gs.readContext = CreateCompatibleDC(nullptr);
-        gs.readBitmap = gs.readContext ? CreateDIBSection(gs.readContext, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
-        if (!gs.readBitmap || !bits) {
-            dropRead();
-            return false;
-        }
-        SelectObject(gs.readContext, gs.readBitmap);
-        gs.readBits = static_cast<uint32_t*>(bits);
-        gs.readWidth = width, gs.readHeight = height;
-    }
+    if (!W32imageEnsure(&gs.read, width, height)) return false;
     // The window's own context shows the system's picture of it, not the GPU's: the screen's does.
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
     HDC screen = GetDC(nullptr);
-    const BOOL ok = screen && BitBlt(gs.readContext, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+    const BOOL ok = screen && BitBlt(gs.read.context, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
     if (screen) ReleaseDC(nullptr, screen);
     GdiFlush();
     return ok;
@@ -420,7 +393,7 @@ void verifyPresent(HWND window, const SurfaceBits* back) {
     for (int i = 0; i < 40 && !within; ++i) {
         if (i) Sleep(10);
         read = readScreen(window, w, h);
-        within = read && W32gpuWithinTolerance(gs.readBits, gs.want.data(), w, h, exact, gs.filter != FILTER_SHARP);
+        within = read && W32gpuWithinTolerance(gs.read.bits, gs.want.data(), w, h, exact, gs.filter != FILTER_SHARP);
     }
     gs.lastVerifyMs = GetTickCount();
     // A window that is closing (hidden, or no longer on top where its middle is) shows nothing to
@@ -430,7 +403,7 @@ void verifyPresent(HWND window, const SurfaceBits* back) {
     if (!within && (!IsWindowVisible(window) || GetAncestor(WindowFromPoint(middle), GA_ROOT) != GetAncestor(window, GA_ROOT))) return;
     ++gs.compared;
     if (within) {
-        for (size_t i = 0; i < gs.want.size(); ++i) gs.largest = std::max(gs.largest, channelGap(gs.readBits[i], gs.want[i]));
+        for (size_t i = 0; i < gs.want.size(); ++i) gs.largest = std::max(gs.largest, channelGap(gs.read.bits[i], gs.want[i]));
         return;
     }
     ++gs.differed;
@@ -439,9 +412,9 @@ void verifyPresent(HWND window, const SurfaceBits* back) {
         return;
     }
     for (int32_t i = 0; i < w * h; ++i)
-        if ((gs.readBits[i] & 0xFFFFFFu) != (gs.want[static_cast<size_t>(i)] & 0xFFFFFFu)) {
+        if ((gs.read.bits[i] & 0xFFFFFFu) != (gs.want[static_cast<size_t>(i)] & 0xFFFFFFu)) {
             line("verify: present %u differs first at %d,%d: %06x on screen, %06x wanted", gs.presents, static_cast<int>(i % w),
-                 static_cast<int>(i / w), static_cast<unsigned>(gs.readBits[i] & 0xFFFFFFu),
+                 static_cast<int>(i / w), static_cast<unsigned>(gs.read.bits[i] & 0xFFFFFFu),
                  static_cast<unsigned>(gs.want[static_cast<size_t>(i)] & 0xFFFFFFu));
             break;
         }
@@ -528,21 +501,5 @@ void W32gpuRelease() {
 }
 
 bool W32gpuWithinTolerance(const uint32_t* got, const uint32_t* want, int32_t width, int32_t height, bool exact, bool smooth) {
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x) {
-            const uint32_t g = got[static_cast<size_t>(y) * width + x] & 0xFFFFFFu;
-            const uint32_t w = want[static_cast<size_t>(y) * width + x] & 0xFFFFFFu;
-            if (g == w) continue;
-            if (exact) return false;
-            if (smooth) {
-                if (channelGap(g, w) > W32GPU_SMOOTH_TOLERANCE) return false;
-                continue;
-            }
-            bool beside = false;
-            for (int32_t j = std::max(y - 1, 0); j <= std::min(y + 1, height - 1) && !beside; ++j)
-                for (int32_t i = std::max(x - 1, 0); i <= std::min(x + 1, width - 1) && !beside; ++i)
-                    beside = (want[static_cast<size_t>(j) * width + i] & 0xFFFFFFu) == g;
-            if (!beside) return false;
-        }
-    return true;
+    return BLTreadBackMatches(got, want, width, height, exact, smooth, W32GPU_SMOOTH_TOLERANCE);
 }

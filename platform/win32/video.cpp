@@ -12,6 +12,7 @@
 #include "platform/present/rectmerge.h"
 #include "platform/present/views.h"
 #include "platform/win32/gpupresent.h"
+#include "platform/win32/dibimage.h"
 #include "platform/win32/widepath.h"
 
 namespace {
@@ -134,10 +135,7 @@ struct Scaled {
     std::atomic<bool> exposed{false};   // set by the window's thread, which must not wait for the lock
     std::atomic<bool> moved{true};      // the window moved or the displays changed (the same thread)
     uint32_t sinceWhole = 0;            // scaled presentations since the whole image was put
-    HDC imageContext = nullptr;
-    HBITMAP image = nullptr;
-    uint8_t* imageBits = nullptr;
-    int32_t imageWidth = 0, imageHeight = 0;
+    W32image image;   // the window's size, in the back buffer's byte order
     BLTviewState views;
     std::vector<Rect> rects;
     // The system's monitors in window pixels, taken again when the window's place or size changes.
@@ -194,47 +192,17 @@ const std::vector<BLTmonitor>& windowMonitors(HWND window, const RECT& client) {
 }
 
 void releaseImage() {
-    if (scaled.imageContext) DeleteDC(scaled.imageContext);
-    if (scaled.image) DeleteObject(scaled.image);
-    scaled.imageContext = nullptr;
-    scaled.image = nullptr;
-    scaled.imageBits = nullptr;
-    scaled.imageWidth = scaled.imageHeight = 0;
+    W32imageRelease(&scaled.image);
     scaled.monitorsOf = RECT{};
     scaled.moved.store(true);
     BLTviewsForget(&scaled.views);
-}
-
-// A top-down 32-bit image of the window's size, in the back buffer's byte order.
-bool ensureImage(int32_t width, int32_t height) {
-    if (scaled.image && scaled.imageWidth == width && scaled.imageHeight == height) return true;
-    releaseImage();
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    scaled.imageContext = CreateCompatibleDC(nullptr);
-    scaled.image = scaled.imageContext ? CreateDIBSection(scaled.imageContext, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
-    if (!scaled.image || !bits) {
-        releaseImage();
-        return false;
-    }
-    SelectObject(scaled.imageContext, scaled.image);
-    scaled.imageBits = static_cast<uint8_t*>(bits);
-    scaled.imageWidth = width;
-    scaled.imageHeight = height;
-    return true;
 }
 
 int windowStretchScaled(const SurfaceBits* back) {
     if (!windowContext || !back->context || !contextWindow) return 0;
     RECT client{};
     GetClientRect(contextWindow, &client);
-    if (client.right < 1 || client.bottom < 1 || !ensureImage(client.right, client.bottom)) return 0;
+    if (client.right < 1 || client.bottom < 1 || !W32imageEnsure(&scaled.image, client.right, client.bottom)) return 0;
     const PresentScaling scaling = scaled.fullScreen || scaled.enlarged ? scaled.choice.scaling : SCALE_CENTRE;
     const std::vector<BLTview> views = BLTlayout(client.right, client.bottom, windowMonitors(contextWindow, client),
                                                  scaled.choice.monitors, scaling, back->width, back->height);
@@ -245,8 +213,8 @@ int windowStretchScaled(const SurfaceBits* back) {
     BLTsetViews(&scaled.views, views, scaled.choice.filter);
     if (exposed) BLTviewsForget(&scaled.views);
     GdiFlush();
-    const BLTtarget image{scaled.imageBits, scaled.imageWidth * 4, scaled.imageWidth, scaled.imageHeight, scaled.imageWidth,
-                          scaled.imageHeight};
+    const W32image& im = scaled.image;
+    const BLTtarget image{reinterpret_cast<uint8_t*>(im.bits), im.width * 4, im.width, im.height, im.width, im.height};
     scaled.rects.clear();
     BLTviewsRender(&scaled.views, image, back, &scaled.rects);
     // Once a second the whole image goes to the window, as the 1:1 copies put the whole buffer every
@@ -254,13 +222,13 @@ int windowStretchScaled(const SurfaceBits* back) {
     // its X window is mapped) comes back.
     if (++scaled.sinceWhole >= kWholeEvery) {
         scaled.sinceWhole = 0;
-        scaled.rects.assign(1, Rect{0, 0, scaled.imageWidth, scaled.imageHeight});
+        scaled.rects.assign(1, Rect{0, 0, im.width, im.height});
     }
     BLTmergeRects(&scaled.rects, kCopyCallPixels);
     if (!scaled.rects.empty()) windowDrawn = true;
     int ok = 1;
     for (const Rect& r : scaled.rects)
-        if (r.w > 0 && r.h > 0 && !BitBlt(windowContext, r.x, r.y, r.w, r.h, scaled.imageContext, r.x, r.y, SRCCOPY)) ok = 0;
+        if (r.w > 0 && r.h > 0 && !BitBlt(windowContext, r.x, r.y, r.w, r.h, im.context, r.x, r.y, SRCCOPY)) ok = 0;
     return ok;
 }
 
